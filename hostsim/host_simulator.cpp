@@ -1,0 +1,416 @@
+#include "hostsim/host_simulator.h"
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <stdexcept>
+#include <type_traits>
+#include <utility>
+
+namespace vl::hostsim {
+
+namespace {
+
+HostSimulator* gCurrent = nullptr;
+
+constexpr std::size_t kTableSize = 400;  // selectors 0 to 399
+
+HostSimulator& Sim() { return HostSimulator::Current(); }
+
+// An operation the simulator does not implement: the plug-in called
+// something the host stand-in cannot answer, which is a fault of the test
+// setup or of the plug-in. Report it and stop.
+template <std::size_t N>
+void VL_HOSTCALL Unimplemented() {
+  std::fprintf(stderr, "host simulator: the plug-in called unimplemented selector %u\n",
+               static_cast<unsigned>(N));
+  std::abort();
+}
+
+template <std::size_t... I>
+constexpr std::array<host::Entry, sizeof...(I)> MakeTraps(std::index_sequence<I...>) {
+  return {{&Unimplemented<I>...}};
+}
+
+const std::array<host::Entry, kTableSize>& Traps() {
+  static const auto traps = MakeTraps(std::make_index_sequence<kTableSize>{});
+  return traps;
+}
+
+std::string Quoted(const char* text) { return text == nullptr ? std::string("(null)") : '"' + std::string(text) + '"'; }
+
+std::string Pointer(const void* p) {
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "%p", p);
+  return buffer;
+}
+
+// --------------------------------------------------------------- Core
+
+host::Atom VL_HOSTCALL SimCoreAtomFromString(const char* text) {
+  Sim().Log("Core.5 " + Quoted(text));
+  return Sim().AtomFor(text == nullptr ? std::string() : std::string(text));
+}
+
+host::Callback VL_HOSTCALL SimCoreMakeCallback(host::PlugInHandle owner, host::PlugInFunction function) {
+  Sim().Log("Core.8");
+  return Sim().MakeCallback(owner, function);
+}
+
+void VL_HOSTCALL SimCoreDestroyCallback(host::Callback callback) {
+  Sim().Log("Core.9");
+  Sim().DestroyCallback(callback);
+}
+
+host::Table VL_HOSTCALL SimCoreGetTable(host::Atom atom, std::uint32_t version) {
+  Sim().Log("Core.10 " + Sim().AtomName(atom) + " " + Hex(version));
+  return Sim().GetTable(atom, version);
+}
+
+void* VL_HOSTCALL SimCoreGetConfiguration(host::Atom atom) {
+  Sim().Log("Core.11 " + Sim().AtomName(atom));
+  return nullptr;
+}
+
+// ----------------------------------------------------------- AcroView
+
+void VL_HOSTCALL SimViewGetLanguage(char* buffer) {
+  Sim().Log("AcroView.8");
+  if (buffer == nullptr) return;
+  // The plug-in's buffer holds 8 bytes: at most 7 characters and the zero.
+  const std::string& code = Sim().Policy().language;
+  const std::size_t length = code.size() < 7 ? code.size() : 7;
+  std::memcpy(buffer, code.data(), length);
+  buffer[length] = '\0';
+}
+
+void VL_HOSTCALL SimViewRegisterEvent(std::int32_t event, host::PlugInHandle owner, host::Callback callback, void*) {
+  Sim().Log("AcroView.41 " + std::to_string(event));
+  Sim().RegisterEvent(event, owner, callback);
+}
+
+void VL_HOSTCALL SimViewUnregisterEvent(std::int32_t event, host::PlugInHandle owner, host::Callback callback, void*) {
+  Sim().Log("AcroView.42 " + std::to_string(event));
+  Sim().UnregisterEvent(event, owner, callback);
+}
+
+// ------------------------------------------------------------ ASExtra
+
+host::Text VL_HOSTCALL SimTextFromString(const char* text) {
+  Sim().Log("ASExtra.10 " + Quoted(text));
+  return Sim().NewText(text == nullptr ? std::string() : std::string(text));
+}
+
+host::ErrorValue VL_HOSTCALL SimErrorFromText(host::Text text) {
+  Sim().Log("ASExtra.37");
+  return Sim().ErrorFromText(text);
+}
+
+// -------------------------------------------------------- AcroSupport
+
+void* VL_HOSTCALL SimSupportAllocate(std::uint32_t size) {
+  Sim().Log("AcroSupport.1 " + std::to_string(size));
+  return Sim().Allocate(size);
+}
+
+void VL_HOSTCALL SimSupportFree(void* block) {
+  Sim().Log("AcroSupport.3");
+  Sim().Free(block);
+}
+
+std::int32_t VL_HOSTCALL SimSupportTableVersion(host::Table table) {
+  Sim().Log("AcroSupport.103 " + Sim().TableName(table));
+  return Sim().TableVersion(table);
+}
+
+// ---------------------------------------------------------- PubSecHFT
+
+host::Bool16 VL_HOSTCALL SimPubSecRegisterHandler(host::PlugInHandle owner, void* record) {
+  Sim().Log("PubSecHFT.1 " + Pointer(record));
+  return Sim().RegisterHandler(owner, record);
+}
+
+void VL_HOSTCALL SimPubSecUnregisterHandler(void* record) {
+  Sim().Log("PubSecHFT.2 " + Pointer(record));
+  Sim().UnregisterHandler(record);
+}
+
+template <typename Op>
+void Install(std::vector<host::Entry>& entries, typename Op::Fn function) {
+  static_assert(Op::kSelector < kTableSize);
+  entries[Op::kSelector] = reinterpret_cast<host::Entry>(function);
+}
+
+}  // namespace
+
+std::string Hex(std::uint32_t value) {
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "0x%x", static_cast<unsigned>(value));
+  return buffer;
+}
+
+bool TableGrant::Grants(std::uint32_t version) const {
+  if (!onlyVersions.empty()) return onlyVersions.count(version) != 0;
+  return version <= maxVersion;
+}
+
+std::int32_t TableGrant::ReportedVersion() const {
+  if (reported) return *reported;
+  if (!onlyVersions.empty()) return static_cast<std::int32_t>(*onlyVersions.rbegin());
+  return static_cast<std::int32_t>(maxVersion);
+}
+
+HostPolicy HostPolicy::Current() {
+  HostPolicy policy;
+  for (const char* name : {"Core", "Cos", "PDModel", "PDFEditWrite", "PDFEditRead", "PDSysFont", "PagePDEContent",
+                           "AcroView", "PDSWrite", "PDSRead", "Win", "ASExtra", "PDMetadata", "AcroColorHFT",
+                           "AcroColorPrivateHFT", "AcroSupport"}) {
+    policy.tables[name] = TableGrant::UpTo(0x90000);
+  }
+  policy.tables["PubSecHFT"] = TableGrant::UpTo(0x10000);
+  policy.tables["DigSigHFT"] = TableGrant::UpTo(0x10000);
+  policy.tables["Forms"] = TableGrant::UpTo(0x10002);
+  return policy;
+}
+
+HostSimulator::HostSimulator(HostPolicy policy) : policy_(std::move(policy)) {
+  if (gCurrent != nullptr) throw std::logic_error("only one host simulator may exist at a time");
+  gCurrent = this;
+  BuildTables();
+}
+
+HostSimulator::~HostSimulator() {
+  for (void* block : allocations_) ::operator delete(block);
+  gCurrent = nullptr;
+}
+
+HostSimulator& HostSimulator::Current() {
+  if (gCurrent == nullptr) {
+    std::fprintf(stderr, "host simulator: a host operation was called with no host\n");
+    std::abort();
+  }
+  return *gCurrent;
+}
+
+host::PlugInHandle HostSimulator::PlugInHandle() const {
+  return const_cast<int*>(&plugInHandleToken_);
+}
+
+host::Table HostSimulator::CoreTable() const { return tables_.at("Core").entries.data(); }
+
+HostSimulator::SimTable& HostSimulator::AddTable(const std::string& name) {
+  SimTable& table = tables_[name];
+  table.name = name;
+  table.entries.assign(Traps().begin(), Traps().end());
+  return table;
+}
+
+void HostSimulator::BuildTables() {
+  auto& core = AddTable("Core").entries;
+  Install<host::op::CoreAtomFromString>(core, &SimCoreAtomFromString);
+  Install<host::op::CoreMakeCallback>(core, &SimCoreMakeCallback);
+  Install<host::op::CoreDestroyCallback>(core, &SimCoreDestroyCallback);
+  Install<host::op::CoreGetTable>(core, &SimCoreGetTable);
+  Install<host::op::CoreGetConfiguration>(core, &SimCoreGetConfiguration);
+
+  auto& view = AddTable("AcroView").entries;
+  Install<host::op::ViewGetLanguage>(view, &SimViewGetLanguage);
+  Install<host::op::ViewRegisterEvent>(view, &SimViewRegisterEvent);
+  Install<host::op::ViewUnregisterEvent>(view, &SimViewUnregisterEvent);
+
+  auto& extra = AddTable("ASExtra").entries;
+  Install<host::op::TextFromString>(extra, &SimTextFromString);
+  Install<host::op::ErrorFromText>(extra, &SimErrorFromText);
+
+  auto& support = AddTable("AcroSupport").entries;
+  Install<host::op::SupportAllocate>(support, &SimSupportAllocate);
+  Install<host::op::SupportFree>(support, &SimSupportFree);
+  Install<host::op::SupportTableVersion>(support, &SimSupportTableVersion);
+
+  auto& pubsec = AddTable("PubSecHFT").entries;
+  Install<host::op::PubSecRegisterHandler>(pubsec, &SimPubSecRegisterHandler);
+  Install<host::op::PubSecUnregisterHandler>(pubsec, &SimPubSecUnregisterHandler);
+
+  // Tables whose operations the plug-in does not call yet.
+  for (const char* name : {"Cos", "PDModel", "DigSigHFT", "Forms", "PDFEditWrite", "PDFEditRead", "PDSysFont",
+                           "PagePDEContent", "PDSWrite", "PDSRead", "Win", "PDMetadata", "AcroColorHFT",
+                           "AcroColorPrivateHFT"}) {
+    AddTable(name);
+  }
+}
+
+const HostSimulator::SimTable* HostSimulator::FindTable(host::Table table) const {
+  for (const auto& [name, entry] : tables_) {
+    if (entry.entries.data() == table) return &entry;
+  }
+  return nullptr;
+}
+
+host::Atom HostSimulator::AtomFor(const std::string& name) {
+  for (std::size_t i = 0; i < atoms_.size(); ++i) {
+    if (atoms_[i] == name) return static_cast<host::Atom>(i);
+  }
+  if (atoms_.size() >= host::kNullAtom) throw std::length_error("the host ran out of atoms");
+  atoms_.push_back(name);
+  return static_cast<host::Atom>(atoms_.size() - 1);
+}
+
+std::string HostSimulator::AtomName(host::Atom atom) const {
+  if (atom == host::kNullAtom || atom >= atoms_.size()) return "(no atom)";
+  return atoms_[atom];
+}
+
+host::Callback HostSimulator::MakeCallback(host::PlugInHandle owner, void* function) {
+  if (owner != PlugInHandle()) Problem("Core.8 with a handle that is not the plug-in's");
+  if (function == nullptr) Problem("Core.8 with a null function");
+  callbacks_.push_back(CallbackEntry{function, owner, false});
+  return &callbacks_.back();
+}
+
+bool HostSimulator::IsCallback(host::Callback callback) const {
+  for (const CallbackEntry& entry : callbacks_) {
+    if (&entry == callback) return true;
+  }
+  return false;
+}
+
+bool HostSimulator::IsLive(host::Callback callback) const {
+  return IsCallback(callback) && !static_cast<const CallbackEntry*>(callback)->destroyed;
+}
+
+void HostSimulator::DestroyCallback(host::Callback callback) {
+  if (!IsCallback(callback)) {
+    Problem("Core.9 with a value that is no callback");
+    return;
+  }
+  auto* entry = static_cast<CallbackEntry*>(callback);
+  if (entry->destroyed) Problem("Core.9 destroyed a callback twice");
+  entry->destroyed = true;
+}
+
+std::size_t HostSimulator::CallbacksDestroyed() const {
+  std::size_t count = 0;
+  for (const CallbackEntry& entry : callbacks_) count += entry.destroyed ? 1 : 0;
+  return count;
+}
+
+void* HostSimulator::FunctionOf(host::Callback callback) const {
+  return IsLive(callback) ? static_cast<const CallbackEntry*>(callback)->function : nullptr;
+}
+
+void* HostSimulator::RequireFunction(host::Callback callback) const {
+  void* function = FunctionOf(callback);
+  if (function == nullptr) throw std::logic_error("the host was asked to call a value that is no live callback");
+  return function;
+}
+
+host::Text HostSimulator::NewText(std::string bytes) {
+  texts_.push_back(TextEntry{std::move(bytes)});
+  return &texts_.back();
+}
+
+std::optional<std::string> HostSimulator::TextBytes(host::Text text) const {
+  for (const TextEntry& entry : texts_) {
+    if (&entry == text) return entry.bytes;
+  }
+  return std::nullopt;
+}
+
+host::ErrorValue HostSimulator::ErrorFromText(host::Text text) {
+  if (!TextBytes(text)) Problem("ASExtra.37 with a value that is no text");
+  errorTexts_.push_back(text);
+  // Error values carry the severity bit and an index of our own.
+  return static_cast<host::ErrorValue>(0x40000000u | static_cast<std::uint32_t>(errorTexts_.size()));
+}
+
+std::optional<std::string> HostSimulator::ErrorMessage(host::ErrorValue value) const {
+  const std::uint32_t index = static_cast<std::uint32_t>(value) & 0x3fffffffu;
+  if ((static_cast<std::uint32_t>(value) & 0xc0000000u) != 0x40000000u || index == 0 || index > errorTexts_.size()) {
+    return std::nullopt;
+  }
+  return TextBytes(errorTexts_[index - 1]);
+}
+
+void* HostSimulator::Allocate(std::uint32_t size) {
+  void* block = ::operator new(size == 0 ? 1 : size, std::nothrow);
+  if (block != nullptr) allocations_.insert(block);
+  return block;
+}
+
+void HostSimulator::Free(void* block) {
+  if (block == nullptr) return;
+  if (allocations_.erase(block) == 0) {
+    Problem("AcroSupport.3 freed memory the host did not allocate");
+    return;
+  }
+  ::operator delete(block);
+}
+
+host::Table HostSimulator::GetTable(host::Atom atom, std::uint32_t version) {
+  const std::string name = AtomName(atom);
+  auto grant = policy_.tables.find(name);
+  auto table = tables_.find(name);
+  const bool granted = grant != policy_.tables.end() && table != tables_.end() && grant->second.Grants(version);
+  tableRequests_.push_back(TableRequest{name, version, granted});
+  return granted ? table->second.entries.data() : nullptr;
+}
+
+std::int32_t HostSimulator::TableVersion(host::Table table) const {
+  const SimTable* found = FindTable(table);
+  if (found == nullptr) return -1;
+  auto grant = policy_.tables.find(found->name);
+  return grant == policy_.tables.end() ? -1 : grant->second.ReportedVersion();
+}
+
+std::string HostSimulator::TableName(host::Table table) const {
+  const SimTable* found = FindTable(table);
+  return found == nullptr ? "(no table)" : found->name;
+}
+
+void HostSimulator::RegisterEvent(std::int32_t event, host::PlugInHandle owner, host::Callback callback) {
+  if (owner != PlugInHandle()) Problem("AcroView.41 with a handle that is not the plug-in's");
+  if (!IsLive(callback)) Problem("AcroView.41 with a value that is no live callback");
+  eventHandlers_.push_back(EventRegistration{event, callback, FunctionOf(callback)});
+}
+
+void HostSimulator::UnregisterEvent(std::int32_t event, host::PlugInHandle owner, host::Callback callback) {
+  if (owner != PlugInHandle()) Problem("AcroView.42 with a handle that is not the plug-in's");
+  // The host matches a handler by event and by the function behind the callback.
+  void* function = FunctionOf(callback);
+  for (auto it = eventHandlers_.begin(); it != eventHandlers_.end(); ++it) {
+    if (it->event == event && it->function == function) {
+      eventHandlers_.erase(it);
+      return;
+    }
+  }
+  Problem("AcroView.42 for event " + std::to_string(event) + " with no handler registered");
+}
+
+host::Bool16 HostSimulator::RegisterHandler(host::PlugInHandle owner, void* record) {
+  ++handlerRegistrations_;
+  if (owner != PlugInHandle()) Problem("PubSecHFT.1 with a handle that is not the plug-in's");
+  const auto* handler = static_cast<const host::SignatureHandlerRecord*>(record);
+  if (handler == nullptr || handler->size != host::kHandlerRecordSize) {
+    Problem("PubSecHFT.1 with a record that is not a handler record");
+    return 0;
+  }
+  if (!policy_.acceptHandler) return 0;
+  if (handler_ != nullptr) Problem("PubSecHFT.1 while a handler is registered");
+  handler_ = handler;
+  return 1;
+}
+
+void HostSimulator::UnregisterHandler(void* record) {
+  ++handlerUnregistrations_;
+  if (record == nullptr || record != handler_) {
+    Problem("PubSecHFT.2 for a record that is not registered");
+    return;
+  }
+  handler_ = nullptr;
+}
+
+void HostSimulator::Problem(std::string what) { problems_.push_back(std::move(what)); }
+
+}  // namespace vl::hostsim

@@ -1,0 +1,163 @@
+// A stand-in for the host application: it implements the host's function
+// tables that the plug-in calls, keeps the host's side of every value it
+// hands out (atoms, callbacks, texts, error values, allocations, event and
+// handler registrations) and records every call, so that tests and the
+// vlhost command can see what the plug-in asked of its host.
+//
+// The host's operations are free functions with C linkage conventions; they
+// reach the simulator through HostSimulator::Current(), the one instance alive.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "plugin/host_api.h"
+
+namespace vl::hostsim {
+
+// Which versions of one function table the host grants, and what it answers
+// when asked for the table's version.
+struct TableGrant {
+  std::uint32_t maxVersion = 0;           // every version up to this one
+  std::set<std::uint32_t> onlyVersions;   // when not empty: exactly these
+  std::optional<std::int32_t> reported;   // AcroSupport 103; default: the highest granted
+
+  bool Grants(std::uint32_t version) const;
+  std::int32_t ReportedVersion() const;
+
+  static TableGrant UpTo(std::uint32_t version) { return TableGrant{version, {}, {}}; }
+  static TableGrant Only(std::set<std::uint32_t> versions) { return TableGrant{0, std::move(versions), {}}; }
+};
+
+struct HostPolicy {
+  std::map<std::string, TableGrant> tables;  // a table not named here is never granted
+  std::string language = "ENU";              // what AcroView 8 writes
+  bool acceptHandler = true;                 // PubSecHFT 1's answer
+
+  // A current host: every table the plug-in asks for, at the versions it asks.
+  static HostPolicy Current();
+};
+
+class HostSimulator {
+ public:
+  struct CallbackEntry {
+    void* function;
+    host::PlugInHandle owner;
+    bool destroyed;
+  };
+  struct EventRegistration {
+    std::int32_t event;
+    host::Callback callback;
+    void* function;
+  };
+  struct TableRequest {
+    std::string name;
+    std::uint32_t version;
+    bool granted;
+  };
+  struct TextEntry {
+    std::string bytes;      // as given: a C string's bytes, or UTF-8 of a UTF-16 text
+  };
+
+  explicit HostSimulator(HostPolicy policy = HostPolicy::Current());
+  ~HostSimulator();
+  HostSimulator(const HostSimulator&) = delete;
+  HostSimulator& operator=(const HostSimulator&) = delete;
+
+  static HostSimulator& Current();
+
+  HostPolicy& Policy() { return policy_; }
+  host::PlugInHandle PlugInHandle() const;
+  host::Table CoreTable() const;
+
+  // Atoms.
+  host::Atom AtomFor(const std::string& name);
+  std::string AtomName(host::Atom atom) const;
+
+  // Callbacks: wrappers are opaque values; only the host can call them.
+  host::Callback MakeCallback(host::PlugInHandle owner, void* function);
+  void DestroyCallback(host::Callback callback);
+  bool IsLive(host::Callback callback) const;
+  bool IsCallback(host::Callback callback) const;
+  void* FunctionOf(host::Callback callback) const;  // null when unknown or destroyed
+  const std::deque<CallbackEntry>& Callbacks() const { return callbacks_; }
+  std::size_t CallbacksDestroyed() const;
+
+  template <typename Fn, typename... Args>
+  auto Invoke(host::Callback callback, Args... args) {
+    return reinterpret_cast<Fn>(RequireFunction(callback))(args...);
+  }
+
+  // Texts and error values.
+  host::Text NewText(std::string bytes);
+  std::optional<std::string> TextBytes(host::Text text) const;
+  host::ErrorValue ErrorFromText(host::Text text);
+  std::optional<std::string> ErrorMessage(host::ErrorValue value) const;
+
+  // Host memory.
+  void* Allocate(std::uint32_t size);
+  void Free(void* block);
+  std::size_t LiveAllocations() const { return allocations_.size(); }
+
+  // Tables.
+  host::Table GetTable(host::Atom atom, std::uint32_t version);
+  std::int32_t TableVersion(host::Table table) const;
+  std::string TableName(host::Table table) const;
+  const std::vector<TableRequest>& TableRequests() const { return tableRequests_; }
+
+  // Host events.
+  void RegisterEvent(std::int32_t event, host::PlugInHandle owner, host::Callback callback);
+  void UnregisterEvent(std::int32_t event, host::PlugInHandle owner, host::Callback callback);
+  const std::vector<EventRegistration>& EventHandlers() const { return eventHandlers_; }
+
+  // The signature handler record the plug-in registered.
+  host::Bool16 RegisterHandler(host::PlugInHandle owner, void* record);
+  void UnregisterHandler(void* record);
+  const host::SignatureHandlerRecord* Handler() const { return handler_; }
+  int HandlerRegistrations() const { return handlerRegistrations_; }
+  int HandlerUnregistrations() const { return handlerUnregistrations_; }
+
+  // Every host call, in order ("Core.10 AcroSupport 0x60000"), and every
+  // misuse of the host's values the simulator noticed.
+  const std::vector<std::string>& Calls() const { return calls_; }
+  void ClearCalls() { calls_.clear(); }
+  const std::vector<std::string>& Problems() const { return problems_; }
+  void Log(std::string call) { calls_.push_back(std::move(call)); }
+  void Problem(std::string what);
+
+ private:
+  struct SimTable {
+    std::string name;
+    std::vector<host::Entry> entries;
+  };
+
+  void* RequireFunction(host::Callback callback) const;
+  void BuildTables();
+  SimTable& AddTable(const std::string& name);
+  const SimTable* FindTable(host::Table table) const;
+
+  HostPolicy policy_;
+  std::map<std::string, SimTable> tables_;
+  std::vector<std::string> atoms_;
+  std::deque<CallbackEntry> callbacks_;
+  std::deque<TextEntry> texts_;
+  std::vector<host::Text> errorTexts_;
+  std::set<void*> allocations_;
+  std::vector<TableRequest> tableRequests_;
+  std::vector<EventRegistration> eventHandlers_;
+  const host::SignatureHandlerRecord* handler_ = nullptr;
+  int handlerRegistrations_ = 0;
+  int handlerUnregistrations_ = 0;
+  std::vector<std::string> calls_;
+  std::vector<std::string> problems_;
+  int plugInHandleToken_ = 0;
+};
+
+std::string Hex(std::uint32_t value);
+
+}  // namespace vl::hostsim

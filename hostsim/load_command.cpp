@@ -1,0 +1,147 @@
+#include "hostsim/load_command.h"
+
+#include <memory>
+
+#include "hostsim/host_simulator.h"
+#include "hostsim/json_writer.h"
+#include "hostsim/plugin_module.h"
+#include "hostsim/plugin_session.h"
+
+namespace vl::hostsim {
+
+namespace {
+
+struct LoadOptions {
+  std::string language = "ENU";
+  bool refuseHandler = false;
+  bool json = false;
+  std::string plugInPath;  // empty: the linked plug-in
+};
+
+const char kUsage[] =
+    "usage: vlhost load [--language CODE] [--refuse-handler] [--plugin FILE.api] [--json]\n";
+
+bool ParseOptions(const std::vector<std::string>& args, LoadOptions& options, std::ostream& err) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg == "--json") {
+      options.json = true;
+    } else if (arg == "--refuse-handler") {
+      options.refuseHandler = true;
+    } else if ((arg == "--language" || arg == "--plugin") && i + 1 < args.size()) {
+      (arg == "--language" ? options.language : options.plugInPath) = args[++i];
+    } else {
+      err << "vlhost load: unexpected argument '" << arg << "'\n" << kUsage;
+      return false;
+    }
+  }
+  return true;
+}
+
+struct HandlerView {
+  bool registered = false;
+  int callbacks = 0;
+  bool loginState = false;
+};
+
+HandlerView ViewHandler(const HostSimulator& host) {
+  HandlerView view;
+  const host::SignatureHandlerRecord* record = host.Handler();
+  if (record == nullptr) return view;
+  view.registered = true;
+  view.loginState = record->loginState != nullptr;
+  const auto* slots = &record->newLoginState;
+  for (int i = 0; i < host::kHandlerRecordCallbackSlots; ++i) view.callbacks += host.IsLive(slots[i]) ? 1 : 0;
+  return view;
+}
+
+std::string GrantedTables(const HostSimulator& host) {
+  std::string text;
+  for (const auto& request : host.TableRequests()) {
+    if (!request.granted) continue;
+    if (!text.empty()) text += ", ";
+    text += request.name + " " + Hex(request.version);
+  }
+  return text;
+}
+
+}  // namespace
+
+int RunLoadCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  LoadOptions options;
+  if (!ParseOptions(args, options, err)) return 2;
+
+  std::unique_ptr<PlugInModule> module;
+  if (options.plugInPath.empty()) {
+    module = LinkedPlugIn();
+  } else {
+    std::string error;
+    module = PlugInModule::Open(options.plugInPath, error);
+    if (!module) {
+      err << "vlhost load: " << error << "\n";
+      return 1;
+    }
+  }
+
+  HostPolicy policy = HostPolicy::Current();
+  policy.language = options.language;
+  policy.acceptHandler = !options.refuseHandler;
+  HostSimulator host(policy);
+  PlugInSession session(host, module->Main(), nullptr, module->Instance());
+
+  const bool loaded = session.Load();
+  const HandlerView afterInit = ViewHandler(host);
+  const std::size_t callbacksBeforeUnload = host.CallbacksDestroyed();
+  if (session.Initialized()) session.Unload();
+  const std::size_t handlerCallbacksDestroyed = host.CallbacksDestroyed() - callbacksBeforeUnload;
+  const bool clean = loaded && host.Handler() == nullptr && host.EventHandlers().empty() && host.Problems().empty();
+
+  if (options.json) {
+    JsonWriter json(out);
+    json.BeginObject().Field("plugin", module->Describe()).Field("language", options.language);
+    json.Key("steps").BeginArray();
+    for (const auto& step : session.Steps()) {
+      json.BeginObject().Field("step", step.name).Field("result", step.result).EndObject();
+    }
+    json.EndArray();
+    json.Field("answeredVersion", session.AnsweredVersion())
+        .Field("plugInName", host.AtomName(session.StartupRecord().nameAtom))
+        .Field("tablesGranted", GrantedTables(host))
+        .Field("handlerRegistered", afterInit.registered)
+        .Field("handlerCallbacks", afterInit.callbacks)
+        .Field("handlerLoginState", afterInit.loginState)
+        .Field("callbacksDestroyedAtUnload", handlerCallbacksDestroyed)
+        .Field("handlerHeldAfterUnload", host.Handler() != nullptr)
+        .Field("eventHandlersLeft", host.EventHandlers().size());
+    json.Key("problems").BeginArray();
+    for (const auto& problem : host.Problems()) json.String(problem);
+    json.EndArray().Field("ok", clean).EndObject();
+    return clean ? 0 : 1;
+  }
+
+  out << "plug-in: " << module->Describe() << "\n"
+      << "host language: " << options.language << "\n";
+  for (const auto& step : session.Steps()) {
+    out << "  " << step.name << ": " << step.result;
+    if (step.name == "PlugInMain") out << " (handshake version " << Hex(session.AnsweredVersion()) << ")";
+    if (step.name == "start-up record") {
+      out << " (plug-in name \"" << host.AtomName(session.StartupRecord().nameAtom) << "\")";
+    }
+    out << "\n";
+  }
+  out << "tables granted: " << GrantedTables(host) << "\n";
+  if (afterInit.registered) {
+    out << "signature handler: registered, " << afterInit.callbacks << " callbacks, "
+        << (afterInit.loginState ? "with" : "without") << " a login state\n";
+  } else {
+    out << "signature handler: not registered\n";
+  }
+  out << "unload: " << handlerCallbacksDestroyed << " callbacks destroyed, handler "
+      << (host.Handler() == nullptr ? "released" : "still held") << ", " << host.EventHandlers().size()
+      << " event handlers left\n";
+  for (const auto& problem : host.Problems()) out << "problem: " << problem << "\n";
+  out << (clean ? "ok" : "FAILED") << "\n";
+  return clean ? 0 : 1;
+}
+
+}  // namespace vl::hostsim

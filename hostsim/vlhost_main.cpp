@@ -1,0 +1,36 @@
+// vlhost: the host simulator's command line.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "hostsim/load_command.h"
+
+namespace {
+
+const char kUsage[] =
+    "usage: vlhost COMMAND [options]\n"
+    "commands:\n"
+    "  load    load the plug-in as the host does, initialise and unload it\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::cerr << kUsage;
+    return 2;
+  }
+  const std::string command = argv[1];
+  const std::vector<std::string> args(argv + 2, argv + argc);
+  try {
+    if (command == "load") return vl::hostsim::RunLoadCommand(args, std::cout, std::cerr);
+    if (command == "--help" || command == "help") {
+      std::cout << kUsage;
+      return 0;
+    }
+  } catch (const std::exception& e) {
+    std::cerr << "vlhost " << command << ": " << e.what() << "\n";
+    return 1;
+  }
+  std::cerr << "vlhost: unknown command '" << command << "'\n" << kUsage;
+  return 2;
+}

@@ -1,0 +1,30 @@
+// The signature handler's callbacks beyond the login state: properties,
+// signer certificate and signature value, validation, validity texts and the
+// properties dialog, appearance names, templates and the appearance XObject.
+#pragma once
+
+#include <cstdint>
+
+#include "plugin/host_api.h"
+#include "plugin/login_state.h"
+
+namespace vl {
+
+host::Bool16 VL_HOSTCALL AnswerBoolProperty(LoginState* state, const char* key, host::Bool16 fallback);
+host::Atom VL_HOSTCALL AnswerAtomProperty(LoginState* state, const char* key);
+std::int32_t VL_HOSTCALL AnswerIntProperty(LoginState* state, const char* key, std::int32_t fallback);
+host::Text VL_HOSTCALL AnswerTextProperty(LoginState* state, const char* key, std::int32_t index);
+
+std::int32_t VL_HOSTCALL PutSignerCertificate(LoginState* state, void* request);
+std::int32_t VL_HOSTCALL MakeSignatureValue(LoginState* state, void* request);
+
+std::int32_t VL_HOSTCALL ValidateSignatureGuarded(LoginState* state, void* request);
+
+host::Text VL_HOSTCALL AnswerSigValText(void* value, std::int32_t kind);
+std::int32_t VL_HOSTCALL ShowSigPropDialog(void* unused, void* request);
+
+void VL_HOSTCALL GetAppearanceTemplate(host::Atom name, const char** templateOut, void** boundsOut);
+host::Atom VL_HOSTCALL GetAppearanceStateName(host::Container results, std::int32_t layer);
+std::int32_t VL_HOSTCALL CreateAppearanceXObject(void* unused, void* resultOut, void* request);
+
+}  // namespace vl

@@ -1,0 +1,2 @@
+/* OpenSSL's application link table, exported by the plug-in. */
+#include <openssl/applink.c>
