@@ -87,6 +87,16 @@ TEST(HandshakeTest, ImportsTablesDirectlyOrByFallback) {
       {"PDSysFont, asked at 0x40000, falls back to 0x40005",
        [](HostPolicy& p) { p.tables["PDSysFont"] = TableGrant::Only({0x40005}); }, 1,
        [](const HostSimulator&) { EXPECT_EQ(gPDSysFontVersion, 0x40005u); }},
+      {"no version below the one asked is taken",
+       [](HostPolicy& p) { p.tables["PDSysFont"] = TableGrant::Only({0x20003}); }, 0,
+       [](const HostSimulator& host) {
+         EXPECT_EQ(gHftPDSysFont, nullptr);
+         for (const auto& r : host.TableRequests()) {
+           if (r.name == "PDSysFont") {
+             EXPECT_GE(r.version, 0x40000u);
+           }
+         }
+       }},
       {"a host that reports version 0 for a table refuses it",
        [](HostPolicy& p) { p.tables["ASExtra"].reported = 0; }, 0, nullptr},
       {"missing optional tables leave their pointer null",
