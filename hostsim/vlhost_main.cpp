@@ -4,13 +4,15 @@
 #include <vector>
 
 #include "hostsim/load_command.h"
+#include "hostsim/time_command.h"
 
 namespace {
 
 const char kUsage[] =
     "usage: vlhost COMMAND [options]\n"
     "commands:\n"
-    "  load    load the plug-in as the host does, initialise and unload it\n";
+    "  load    load the plug-in as the host does, initialise and unload it\n"
+    "  time    ask the time servers for the date as the plug-in does\n";
 
 }  // namespace
 
@@ -23,6 +25,7 @@ int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 2, argv + argc);
   try {
     if (command == "load") return vl::hostsim::RunLoadCommand(args, std::cout, std::cerr);
+    if (command == "time") return vl::hostsim::RunTimeCommand(args, std::cout, std::cerr);
     if (command == "--help" || command == "help") {
       std::cout << kUsage;
       return 0;

@@ -1,0 +1,14 @@
+// vlhost time: runs one network time query as the plug-in does and reports
+// the local date and time with the server that answered, or the failure and
+// its error code.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace vl::hostsim {
+
+int RunTimeCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+}  // namespace vl::hostsim
