@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "hostsim/load_command.h"
+#include "hostsim/read_contents_command.h"
 #include "hostsim/time_command.h"
 
 namespace {
@@ -12,7 +13,9 @@ const char kUsage[] =
     "usage: vlhost COMMAND [options]\n"
     "commands:\n"
     "  load    load the plug-in as the host does, initialise and unload it\n"
-    "  time    ask the time servers for the date as the plug-in does\n";
+    "  time    ask the time servers for the date as the plug-in does\n"
+    "  read-contents FILE.der\n"
+    "          read a signature's CMS contents as the plug-in does and print what it keeps\n";
 
 }  // namespace
 
@@ -26,6 +29,7 @@ int main(int argc, char** argv) {
   try {
     if (command == "load") return vl::hostsim::RunLoadCommand(args, std::cout, std::cerr);
     if (command == "time") return vl::hostsim::RunTimeCommand(args, std::cout, std::cerr);
+    if (command == "read-contents") return vl::hostsim::RunReadContentsCommand(args, std::cout, std::cerr);
     if (command == "--help" || command == "help") {
       std::cout << kUsage;
       return 0;

@@ -10,7 +10,7 @@
 namespace vl {
 
 host::SignatureHandlerRecord gHandlerRecord = {};
-LoginState*& gLoginState = reinterpret_cast<LoginState*&>(gHandlerRecord.loginState);
+LoginState*& gLoginState = gHandlerRecord.loginState;
 host::Atom gHandlerNameAtom = host::kNullAtom;
 std::uint8_t gHandlerRecordFilled = 0;
 std::uint8_t gHandlerRegistered = 0;

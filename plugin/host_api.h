@@ -17,6 +17,11 @@
 #define VL_HOSTCALL __attribute__((cdecl))
 #endif
 
+namespace vl {
+// The handler's login state: the plug-in's own object, opaque to the host.
+struct LoginState;
+}  // namespace vl
+
 namespace vl::host {
 
 // ---------------------------------------------------------------- values
@@ -122,7 +127,7 @@ using EventFn = void(VL_HOSTCALL*)();
 
 // ------------------------------------------- signature handler record
 
-using LoginStateHandle = void*;
+using LoginStateHandle = LoginState*;
 
 struct SignatureHandlerRecord {
   std::uint32_t size;  // sizeof the record: 148

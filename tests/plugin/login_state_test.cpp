@@ -30,7 +30,6 @@ class LoginStateTest : public PlugInTest {
   }
   host::LoginStateHandle NewState() { return host_.Invoke<hf::NewLoginStateFn>(Record().newLoginState); }
   void FreeState(host::LoginStateHandle state) { host_.Invoke<hf::FreeLoginStateFn>(Record().freeLoginState, state); }
-  static LoginState* AsState(host::LoginStateHandle state) { return static_cast<LoginState*>(state); }
 };
 
 // Readiness by operation: N no, Y yes, L needs a login, I yes if logged in.
@@ -41,7 +40,7 @@ TEST_F(LoginStateTest, ReadinessByOperationNumber) {
     SCOPED_TRACE("operation " + std::to_string(op));
     host::LoginStateHandle out = NewState();
     host::LoginStateHandle in = NewState();
-    AsState(in)->loggedIn = 1;
+    in->loggedIn = 1;
 
     switch (kCheck[op]) {
       case 'Y':
@@ -53,9 +52,9 @@ TEST_F(LoginStateTest, ReadinessByOperationNumber) {
       case 'L':
         EXPECT_EQ(Check(in, op, 0), 1);
         EXPECT_EQ(Check(out, op, 0), -1);
-        EXPECT_EQ(AsState(out)->loggedIn, 0u);
+        EXPECT_EQ(out->loggedIn, 0u);
         EXPECT_EQ(Check(out, op, 1), 1) << "logging in is allowed";
-        EXPECT_EQ(AsState(out)->loggedIn, 1u);
+        EXPECT_EQ(out->loggedIn, 1u);
         break;
     }
     host::LoginStateHandle fresh = NewState();
@@ -71,7 +70,7 @@ TEST_F(LoginStateTest, ReadinessByOperationNumber) {
         EXPECT_EQ(Query(in, op), 1);
         break;
     }
-    EXPECT_EQ(AsState(fresh)->loggedIn, 0u) << "the query never logs in";
+    EXPECT_EQ(fresh->loggedIn, 0u) << "the query never logs in";
     for (auto state : {out, in, fresh}) FreeState(state);
   }
   for (std::uint32_t op : {19u, 20u, 0x7fffffffu, 0xffffffffu}) {
@@ -83,14 +82,14 @@ TEST_F(LoginStateTest, ReadinessByOperationNumber) {
 TEST_F(LoginStateTest, FailedLoginKeepsTheHostsErrorValue) {
   host::LoginStateHandle state = NewState();
   EXPECT_EQ(Check(state, 1, 0), -1);
-  const host::ErrorValue first = AsState(state)->lastError;
+  const host::ErrorValue first = state->lastError;
   ASSERT_NE(first, 0);
   EXPECT_EQ(host_.ErrorMessage(first), "Error at File: VLHandler , Line: __LINE__");
 
   EXPECT_EQ(Check(state, 2, 0), 1);
-  EXPECT_EQ(AsState(state)->lastError, first) << "a success never clears it";
+  EXPECT_EQ(state->lastError, first) << "a success never clears it";
   EXPECT_EQ(Check(state, 3, 0), -1);
-  EXPECT_NE(AsState(state)->lastError, first) << "a later failure replaces it";
+  EXPECT_NE(state->lastError, first) << "a later failure replaces it";
   EXPECT_EQ(gLoginState->lastError, 0) << "only the state in use records it";
   FreeState(state);
 }
@@ -109,17 +108,27 @@ TEST_F(LoginStateTest, NullStateMeansTheRecordsOwn) {
   EXPECT_EQ(host_.Invoke<hf::VerifyLoginStateFn>(Record().verifyLoginState, nullptr), 0);
 }
 
-TEST_F(LoginStateTest, FlagArgumentsCountOnlyTheirLow16Bits) {
-  // The host passes 32-bit words; the flag is a 16-bit boolean.
+// The host passes 32-bit words; the flag is a 16-bit boolean. The calls go
+// through deliberately wider types, which clang's function sanitizer reports.
+#if defined(__clang__)
+__attribute__((no_sanitize("function")))
+#endif
+void CallWithWideFlags(const hostsim::HostSimulator& host, const host::SignatureHandlerRecord& record,
+                       host::LoginStateHandle state) {
   using WideCheckFn = std::int32_t(VL_HOSTCALL*)(host::LoginStateHandle, void*, std::uint32_t, void*, void*,
                                                  std::uint32_t);
   using WideLogInFn = std::int32_t(VL_HOSTCALL*)(host::LoginStateHandle, void*, void*, std::uint32_t);
+  auto check = reinterpret_cast<WideCheckFn>(host.FunctionOf(record.checkOperationReady));
+  auto logIn = reinterpret_cast<WideLogInFn>(host.FunctionOf(record.logIn));
+  EXPECT_EQ(check(state, nullptr, 1u, nullptr, nullptr, 0x10000u), -1);
+  EXPECT_EQ(logIn(state, nullptr, nullptr, 0x10000u), 0);
+  EXPECT_EQ(state->loggedIn, 0u);
+  EXPECT_EQ(logIn(state, nullptr, nullptr, 0x10001u), 1);
+}
+
+TEST_F(LoginStateTest, FlagArgumentsCountOnlyTheirLow16Bits) {
   host::LoginStateHandle state = NewState();
-  EXPECT_EQ(host_.Invoke<WideCheckFn>(Record().checkOperationReady, state, nullptr, 1u, nullptr, nullptr, 0x10000u),
-            -1);
-  EXPECT_EQ(host_.Invoke<WideLogInFn>(Record().logIn, state, nullptr, nullptr, 0x10000u), 0);
-  EXPECT_EQ(AsState(state)->loggedIn, 0u);
-  EXPECT_EQ(host_.Invoke<WideLogInFn>(Record().logIn, state, nullptr, nullptr, 0x10001u), 1);
+  CallWithWideFlags(host_, Record(), state);
   FreeState(state);
 }
 

@@ -54,7 +54,7 @@ TEST_F(RegistrationTest, RecordHoldsTheSizeTheLoginStateAnd23Wrappers) {
   for (std::size_t position : {4u, 8u, 12u, 72u, 80u, 104u, 120u, 124u, 128u, 132u, 136u, 140u}) {
     EXPECT_EQ(WordAt(record, position), 0u) << "position " << position;
   }
-  auto* login = static_cast<LoginState*>(record.loginState);
+  LoginState* login = record.loginState;
   ASSERT_NE(login, nullptr);
   EXPECT_EQ(login, gLoginState);
   EXPECT_EQ(login->hasUserInterface, 1);

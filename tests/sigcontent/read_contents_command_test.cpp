@@ -1,0 +1,102 @@
+#include "hostsim/read_contents_command.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "fixtures/cms/cms_fixtures.h"
+#include "platform/ansi_code_page.h"
+#include "sigcontent/signature_info.h"
+
+namespace vl::hostsim {
+namespace {
+
+class ReadContentsCommandTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    platform::SetAnsiCodePage(949);
+    fixtures::SignatureOptions options;
+    options.names = fixtures::NameStyle::kKoreanUtf8;
+    options.token.accuracyMillis = 500;
+    options.token.ordering = true;
+    std::vector<std::uint8_t> bytes = fixtures::MakeSignature(options);
+    bytes.resize(bytes.size() + 1024, 0);  // as in a PDF's "Contents"
+    path_ = testing::TempDir() + "read_contents_command_test.der";
+    std::ofstream(path_, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+  void TearDown() override {
+    std::remove(path_.c_str());
+    platform::SetAnsiCodePage(1252);
+  }
+
+  int Run(const std::vector<std::string>& args) {
+    out_.str("");
+    err_.str("");
+    return RunReadContentsCommand(args, out_, err_);
+  }
+
+  std::string path_;
+  std::ostringstream out_;
+  std::ostringstream err_;
+};
+
+TEST_F(ReadContentsCommandTest, PrintsTheRecordsFieldByField) {
+  ASSERT_EQ(Run({path_}), 0) << err_.str();
+  const std::string text = out_.str();
+  const std::string expected[] = {
+      "signer:\n  country: KR\n  organization: 벨트럼 테스트\n  organizational unit: 인증 센터\n"
+      "  common name: 벨트럼 시험 인증기관\n  digest algorithm: SHA 256\n  message digest: ",
+      "  certificates length: " + std::to_string(gSignerInfo.certificatesLength) + "\ntoken:\n",
+      "  certificates length: " + std::to_string(gTokenInfo.certificatesLength) + "\ntimestamp:\n",
+      "  version: 1\n  policy identifier: 1.3.6.1.4.1.4146.2\n  hash algorithm: SHA 256\n",
+      "  serial number: " + std::to_string(gTimestampInfo.serialNumber) + "\n",
+      "  generation time: 20250615123456Z\n  accuracy: 0.5\n  ordering: true\n",
+      "  tsa name:\n    country: KR\n    organization: 벨트럼 테스트\n",
+      "    common name: 벨트럼 시점확인\n",
+  };
+  for (const std::string& part : expected) {
+    EXPECT_NE(text.find(part), std::string::npos) << "missing:\n" << part << "\nin:\n" << text;
+  }
+  // Digests in hex, 32 bytes for SHA 256.
+  const std::size_t digest = text.find("message digest: ") + 16;
+  EXPECT_EQ(text.find('\n', digest) - digest, 64u);
+  EXPECT_GT(gTokenInfo.certificatesLength, 0u);
+}
+
+TEST_F(ReadContentsCommandTest, PrintsJson) {
+  ASSERT_EQ(Run({"--json", path_}), 0) << err_.str();
+  const std::string json = out_.str();
+  for (const char* part :
+       {"{\"signer\":{\"subject\":{\"country\":\"KR\",\"organization\":\"벨트럼 테스트\"",
+        "\"digestAlgorithm\":\"SHA 256\",\"messageDigest\":\"",
+        "\"timestamp\":{\"version\":1,\"policyIdentifier\":\"1.3.6.1.4.1.4146.2\"",
+        "\"ordering\":true,\"tsaName\":{\"country\":\"KR\""}) {
+    EXPECT_NE(json.find(part), std::string::npos) << "missing " << part << " in " << json;
+  }
+  EXPECT_EQ(json.back(), '\n');
+}
+
+TEST_F(ReadContentsCommandTest, RefusesWhatIsNoCall) {
+  const struct {
+    std::vector<std::string> args;
+    int code;
+  } cases[] = {
+      {{}, 2},
+      {{"--xml", "a.der"}, 2},
+      {{"a.der", "b.der"}, 2},
+      {{testing::TempDir() + "no-such-file.der"}, 1},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Run(c.args), c.code);
+    EXPECT_NE(err_.str().find("vlhost read-contents"), std::string::npos) << err_.str();
+    EXPECT_EQ(out_.str(), "");
+  }
+}
+
+}  // namespace
+}  // namespace vl::hostsim
