@@ -53,7 +53,7 @@ TEST_F(ReadContentsCommandTest, PrintsTheRecordsFieldByField) {
       "  common name: 벨트럼 시험 인증기관\n  digest algorithm: SHA 256\n  message digest: ",
       "  certificates length: " + std::to_string(gSignerInfo.certificatesLength) + "\ntoken:\n",
       "  certificates length: " + std::to_string(gTokenInfo.certificatesLength) + "\ntimestamp:\n",
-      "  version: 1\n  policy identifier: 1.3.6.1.4.1.4146.2\n  hash algorithm: SHA 256\n",
+      "  version: 1\n  policy identifier: 1.2.3.4.1\n  hash algorithm: SHA 256\n",
       "  serial number: " + std::to_string(gTimestampInfo.serialNumber) + "\n",
       "  generation time: 20250615123456Z\n  accuracy: 0.5\n  ordering: true\n",
       "  tsa name:\n    country: KR\n    organization: 벨트럼 테스트\n",
@@ -74,7 +74,7 @@ TEST_F(ReadContentsCommandTest, PrintsJson) {
   for (const char* part :
        {"{\"signer\":{\"subject\":{\"country\":\"KR\",\"organization\":\"벨트럼 테스트\"",
         "\"digestAlgorithm\":\"SHA 256\",\"messageDigest\":\"",
-        "\"timestamp\":{\"version\":1,\"policyIdentifier\":\"1.3.6.1.4.1.4146.2\"",
+        "\"timestamp\":{\"version\":1,\"policyIdentifier\":\"1.2.3.4.1\"",
         "\"ordering\":true,\"tsaName\":{\"country\":\"KR\""}) {
     EXPECT_NE(json.find(part), std::string::npos) << "missing " << part << " in " << json;
   }

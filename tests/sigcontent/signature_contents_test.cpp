@@ -37,7 +37,7 @@ const Bytes kSignerDigest = Repeat(0xAB, 32);
 const Bytes kTokenDigest = Repeat(0xCD, 32);
 
 Bytes TstInfo(std::uint64_t serial = 77) {
-  return Seq({Integer(1), Oid("1.3.6.1.4.1.4146.2"),
+  return Seq({Integer(1), Oid("1.2.3.4.1"),
               Seq({Algorithm(oid::kSha256), Octets(Repeat(0x11, 32))}), Integer(serial),
               GeneralizedTime("20250615123456Z")});
 }

@@ -17,7 +17,7 @@ using namespace test;
 // A TSTInfo by its parts; an empty part is left out.
 struct TstInfo {
   Bytes version = Integer(1);
-  Bytes policy = Oid("1.3.6.1.4.1.4146.2");
+  Bytes policy = Oid("1.2.3.4.1");
   Bytes imprint = Seq({Algorithm(oid::kSha256), Octets(Repeat(0x11, 32))});
   Bytes serial = Integer(0x1234);
   Bytes time = GeneralizedTime("20250615123456Z");
@@ -63,7 +63,7 @@ TEST_F(TimestampInfoTest, ReadsAWellFormedTstInfo) {
                                    {oid::kEmail, Ia5("tsa@example.test")}})})});
   Read(info);
   EXPECT_EQ(gTimestampInfo.version, 1);
-  EXPECT_STREQ(gTimestampInfo.policyIdentifier, "1.3.6.1.4.1.4146.2");
+  EXPECT_STREQ(gTimestampInfo.policyIdentifier, "1.2.3.4.1");
   EXPECT_STREQ(gTimestampInfo.hashAlgorithmName, "SHA 256");
   EXPECT_EQ(Prefix(gTimestampInfo.hashedMessage, kHashedMessageWidth),
             Cat({Repeat(0x11, 32), Repeat(0x00, 32)}));
