@@ -296,6 +296,13 @@ std::size_t HostSimulator::CallbacksDestroyed() const {
   return count;
 }
 
+int HostSimulator::LiveCallbacksIn(const host::SignatureHandlerRecord& record) const {
+  const host::Callback* slots = &record.newLoginState;
+  int live = 0;
+  for (int i = 0; i < host::kHandlerRecordCallbackSlots; ++i) live += IsLive(slots[i]) ? 1 : 0;
+  return live;
+}
+
 void* HostSimulator::FunctionOf(host::Callback callback) const {
   return IsLive(callback) ? static_cast<const CallbackEntry*>(callback)->function : nullptr;
 }

@@ -87,6 +87,8 @@ class HostSimulator {
   void* FunctionOf(host::Callback callback) const;  // null when unknown or destroyed
   const std::deque<CallbackEntry>& Callbacks() const { return callbacks_; }
   std::size_t CallbacksDestroyed() const;
+  // How many of a handler record's callback slots hold a live callback.
+  int LiveCallbacksIn(const host::SignatureHandlerRecord& record) const;
 
   template <typename Fn, typename... Args>
   auto Invoke(host::Callback callback, Args... args) {

@@ -50,8 +50,7 @@ HandlerView ViewHandler(const HostSimulator& host) {
   if (record == nullptr) return view;
   view.registered = true;
   view.loginState = record->loginState != nullptr;
-  const auto* slots = &record->newLoginState;
-  for (int i = 0; i < host::kHandlerRecordCallbackSlots; ++i) view.callbacks += host.IsLive(slots[i]) ? 1 : 0;
+  view.callbacks = host.LiveCallbacksIn(*record);
   return view;
 }
 
@@ -92,7 +91,7 @@ int RunLoadCommand(const std::vector<std::string>& args, std::ostream& out, std:
   const bool loaded = session.Load();
   const HandlerView afterInit = ViewHandler(host);
   const std::size_t callbacksBeforeUnload = host.CallbacksDestroyed();
-  if (session.Initialized()) session.Unload();
+  if (session.UnloadDue()) session.Unload();
   const std::size_t handlerCallbacksDestroyed = host.CallbacksDestroyed() - callbacksBeforeUnload;
   const bool clean = loaded && host.Handler() == nullptr && host.EventHandlers().empty() && host.Problems().empty();
 

@@ -44,12 +44,12 @@ std::int32_t PlugInSession::ExportTables() { return CallStartup("export tables",
 std::int32_t PlugInSession::ImportTables() { return CallStartup("import tables", startup_.importTables); }
 
 std::int32_t PlugInSession::Initialize() {
-  initialized_ = true;
+  unloadDue_ = true;
   return CallStartup("initialize", startup_.initialize);
 }
 
 std::int32_t PlugInSession::Unload() {
-  initialized_ = false;
+  unloadDue_ = false;
   return CallStartup("unload", startup_.unload);
 }
 

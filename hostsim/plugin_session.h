@@ -41,7 +41,8 @@ class PlugInSession {
   const host::StartupRecord& StartupRecord() const { return startup_; }
   const host::StartupData& StartupData() const { return startupData_; }
   const std::vector<Step>& Steps() const { return steps_; }
-  bool Initialized() const { return initialized_; }
+  // Initialisation was called and unload has not been: the host owes an unload.
+  bool UnloadDue() const { return unloadDue_; }
 
  private:
   std::int32_t Record(const char* name, std::int32_t result);
@@ -55,7 +56,7 @@ class PlugInSession {
   host::HandshakeRecord handshake_{};
   host::StartupRecord startup_{};
   std::vector<Step> steps_;
-  bool initialized_ = false;
+  bool unloadDue_ = false;
 };
 
 }  // namespace vl::hostsim

@@ -48,10 +48,7 @@ TEST_F(PlugInDllTest, LoadsRegistersTheHandlerAndUnloadsCleanly) {
   ASSERT_NE(record, nullptr);
   EXPECT_EQ(record->size, 148u);
   EXPECT_NE(record->loginState, nullptr);
-  int live = 0;
-  const host::Callback* slots = &record->newLoginState;
-  for (int i = 0; i < host::kHandlerRecordCallbackSlots; ++i) live += host.IsLive(slots[i]) ? 1 : 0;
-  EXPECT_EQ(live, 23);
+  EXPECT_EQ(host.LiveCallbacksIn(*record), 23);
   EXPECT_EQ(host.EventHandlers().size(), 2u);
 
   // A handler callback called through its wrapper, across the DLL boundary.
