@@ -1,5 +1,7 @@
 #include "hostsim/host_simulator.h"
 
+#include "hostsim/host_tables.h"
+
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -14,10 +16,6 @@ namespace vl::hostsim {
 namespace {
 
 HostSimulator* gCurrent = nullptr;
-
-constexpr std::size_t kTableSize = 400;  // selectors 0 to 399
-
-HostSimulator& Sim() { return HostSimulator::Current(); }
 
 // An operation the simulator does not implement: the plug-in called
 // something the host stand-in cannot answer, which is a fault of the test
@@ -39,6 +37,8 @@ const std::array<host::Entry, kTableSize>& Traps() {
   return traps;
 }
 
+}  // namespace
+
 std::string Quoted(const char* text) { return text == nullptr ? std::string("(null)") : '"' + std::string(text) + '"'; }
 
 std::string Pointer(const void* p) {
@@ -46,104 +46,6 @@ std::string Pointer(const void* p) {
   std::snprintf(buffer, sizeof buffer, "%p", p);
   return buffer;
 }
-
-// --------------------------------------------------------------- Core
-
-host::Atom VL_HOSTCALL SimCoreAtomFromString(const char* text) {
-  Sim().Log("Core.5 " + Quoted(text));
-  return Sim().AtomFor(text == nullptr ? std::string() : std::string(text));
-}
-
-host::Callback VL_HOSTCALL SimCoreMakeCallback(host::PlugInHandle owner, host::PlugInFunction function) {
-  Sim().Log("Core.8");
-  return Sim().MakeCallback(owner, function);
-}
-
-void VL_HOSTCALL SimCoreDestroyCallback(host::Callback callback) {
-  Sim().Log("Core.9");
-  Sim().DestroyCallback(callback);
-}
-
-host::Table VL_HOSTCALL SimCoreGetTable(host::Atom atom, std::uint32_t version) {
-  Sim().Log("Core.10 " + Sim().AtomName(atom) + " " + Hex(version));
-  return Sim().GetTable(atom, version);
-}
-
-void* VL_HOSTCALL SimCoreGetConfiguration(host::Atom atom) {
-  Sim().Log("Core.11 " + Sim().AtomName(atom));
-  return nullptr;
-}
-
-// ----------------------------------------------------------- AcroView
-
-void VL_HOSTCALL SimViewGetLanguage(char* buffer) {
-  Sim().Log("AcroView.8");
-  if (buffer == nullptr) return;
-  // The plug-in's buffer holds 8 bytes: at most 7 characters and the zero.
-  const std::string& code = Sim().Policy().language;
-  const std::size_t length = code.size() < 7 ? code.size() : 7;
-  std::memcpy(buffer, code.data(), length);
-  buffer[length] = '\0';
-}
-
-void VL_HOSTCALL SimViewRegisterEvent(std::int32_t event, host::PlugInHandle owner, host::Callback callback, void*) {
-  Sim().Log("AcroView.41 " + std::to_string(event));
-  Sim().RegisterEvent(event, owner, callback);
-}
-
-void VL_HOSTCALL SimViewUnregisterEvent(std::int32_t event, host::PlugInHandle owner, host::Callback callback, void*) {
-  Sim().Log("AcroView.42 " + std::to_string(event));
-  Sim().UnregisterEvent(event, owner, callback);
-}
-
-// ------------------------------------------------------------ ASExtra
-
-host::Text VL_HOSTCALL SimTextFromString(const char* text) {
-  Sim().Log("ASExtra.10 " + Quoted(text));
-  return Sim().NewText(text == nullptr ? std::string() : std::string(text));
-}
-
-host::ErrorValue VL_HOSTCALL SimErrorFromText(host::Text text) {
-  Sim().Log("ASExtra.37");
-  return Sim().ErrorFromText(text);
-}
-
-// -------------------------------------------------------- AcroSupport
-
-void* VL_HOSTCALL SimSupportAllocate(std::uint32_t size) {
-  Sim().Log("AcroSupport.1 " + std::to_string(size));
-  return Sim().Allocate(size);
-}
-
-void VL_HOSTCALL SimSupportFree(void* block) {
-  Sim().Log("AcroSupport.3");
-  Sim().Free(block);
-}
-
-std::int32_t VL_HOSTCALL SimSupportTableVersion(host::Table table) {
-  Sim().Log("AcroSupport.103 " + Sim().TableName(table));
-  return Sim().TableVersion(table);
-}
-
-// ---------------------------------------------------------- PubSecHFT
-
-host::Bool16 VL_HOSTCALL SimPubSecRegisterHandler(host::PlugInHandle owner, void* record) {
-  Sim().Log("PubSecHFT.1 " + Pointer(record));
-  return Sim().RegisterHandler(owner, record);
-}
-
-void VL_HOSTCALL SimPubSecUnregisterHandler(void* record) {
-  Sim().Log("PubSecHFT.2 " + Pointer(record));
-  Sim().UnregisterHandler(record);
-}
-
-template <typename Op>
-void Install(std::vector<host::Entry>& entries, typename Op::Fn function) {
-  static_assert(Op::kSelector < kTableSize);
-  entries[Op::kSelector] = reinterpret_cast<host::Entry>(function);
-}
-
-}  // namespace
 
 std::string Hex(std::uint32_t value) {
   char buffer[16];
@@ -182,7 +84,7 @@ HostSimulator::HostSimulator(HostPolicy policy) : policy_(std::move(policy)) {
 }
 
 HostSimulator::~HostSimulator() {
-  for (void* block : allocations_) ::operator delete(block);
+  for (auto& [block, allocation] : allocations_) ::operator delete(block);
   gCurrent = nullptr;
 }
 
@@ -208,30 +110,11 @@ HostSimulator::SimTable& HostSimulator::AddTable(const std::string& name) {
 }
 
 void HostSimulator::BuildTables() {
-  auto& core = AddTable("Core").entries;
-  Install<host::op::CoreAtomFromString>(core, &SimCoreAtomFromString);
-  Install<host::op::CoreMakeCallback>(core, &SimCoreMakeCallback);
-  Install<host::op::CoreDestroyCallback>(core, &SimCoreDestroyCallback);
-  Install<host::op::CoreGetTable>(core, &SimCoreGetTable);
-  Install<host::op::CoreGetConfiguration>(core, &SimCoreGetConfiguration);
-
-  auto& view = AddTable("AcroView").entries;
-  Install<host::op::ViewGetLanguage>(view, &SimViewGetLanguage);
-  Install<host::op::ViewRegisterEvent>(view, &SimViewRegisterEvent);
-  Install<host::op::ViewUnregisterEvent>(view, &SimViewUnregisterEvent);
-
-  auto& extra = AddTable("ASExtra").entries;
-  Install<host::op::TextFromString>(extra, &SimTextFromString);
-  Install<host::op::ErrorFromText>(extra, &SimErrorFromText);
-
-  auto& support = AddTable("AcroSupport").entries;
-  Install<host::op::SupportAllocate>(support, &SimSupportAllocate);
-  Install<host::op::SupportFree>(support, &SimSupportFree);
-  Install<host::op::SupportTableVersion>(support, &SimSupportTableVersion);
-
-  auto& pubsec = AddTable("PubSecHFT").entries;
-  Install<host::op::PubSecRegisterHandler>(pubsec, &SimPubSecRegisterHandler);
-  Install<host::op::PubSecUnregisterHandler>(pubsec, &SimPubSecUnregisterHandler);
+  InstallCoreTable(AddTable("Core").entries);
+  InstallAcroViewTable(AddTable("AcroView").entries);
+  InstallASExtraTable(AddTable("ASExtra").entries);
+  InstallAcroSupportTable(AddTable("AcroSupport").entries);
+  InstallPubSecTable(AddTable("PubSecHFT").entries);
 
   // Tables whose operations the plug-in does not call yet.
   for (const char* name : {"Cos", "PDModel", "DigSigHFT", "Forms", "PDFEditWrite", "PDFEditRead", "PDSysFont",
@@ -314,15 +197,52 @@ void* HostSimulator::RequireFunction(host::Callback callback) const {
 }
 
 host::Text HostSimulator::NewText(std::string bytes) {
-  texts_.push_back(TextEntry{std::move(bytes)});
+  texts_.push_back(TextEntry{std::move(bytes), false});
   return &texts_.back();
 }
 
-std::optional<std::string> HostSimulator::TextBytes(host::Text text) const {
-  for (const TextEntry& entry : texts_) {
-    if (&entry == text) return entry.bytes;
+host::Text HostSimulator::NewUtf16Text(const char16_t* text) {
+  std::string utf8;
+  for (const char16_t* p = text; p != nullptr && *p != 0; ++p) {
+    std::uint32_t c = *p;
+    if (c >= 0xd800 && c < 0xdc00 && p[1] >= 0xdc00 && p[1] < 0xe000) {
+      c = 0x10000 + ((c - 0xd800) << 10) + (p[1] - 0xdc00);
+      ++p;
+    } else if (c >= 0xd800 && c < 0xe000) {
+      Problem("ASExtra.4 with an unpaired surrogate");
+      c = 0xfffd;
+    }
+    if (c < 0x80) {
+      utf8 += static_cast<char>(c);
+    } else if (c < 0x800) {
+      utf8 += static_cast<char>(0xc0 | (c >> 6));
+      utf8 += static_cast<char>(0x80 | (c & 0x3f));
+    } else if (c < 0x10000) {
+      utf8 += static_cast<char>(0xe0 | (c >> 12));
+      utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
+      utf8 += static_cast<char>(0x80 | (c & 0x3f));
+    } else {
+      utf8 += static_cast<char>(0xf0 | (c >> 18));
+      utf8 += static_cast<char>(0x80 | ((c >> 12) & 0x3f));
+      utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
+      utf8 += static_cast<char>(0x80 | (c & 0x3f));
+    }
   }
-  return std::nullopt;
+  texts_.push_back(TextEntry{std::move(utf8), true});
+  return &texts_.back();
+}
+
+const HostSimulator::TextEntry* HostSimulator::FindText(host::Text text) const {
+  for (const TextEntry& entry : texts_) {
+    if (&entry == text) return &entry;
+  }
+  return nullptr;
+}
+
+std::optional<std::string> HostSimulator::TextBytes(host::Text text) const {
+  const TextEntry* entry = FindText(text);
+  if (entry == nullptr) return std::nullopt;
+  return entry->bytes;
 }
 
 host::ErrorValue HostSimulator::ErrorFromText(host::Text text) {
@@ -340,10 +260,26 @@ std::optional<std::string> HostSimulator::ErrorMessage(host::ErrorValue value) c
   return TextBytes(errorTexts_[index - 1]);
 }
 
-void* HostSimulator::Allocate(std::uint32_t size) {
+void* HostSimulator::Allocate(std::uint32_t size, std::string origin) {
   void* block = ::operator new(size == 0 ? 1 : size, std::nothrow);
-  if (block != nullptr) allocations_.insert(block);
+  if (block != nullptr) allocations_.emplace(block, Allocation{size, std::move(origin)});
   return block;
+}
+
+std::size_t HostSimulator::LiveAllocationsFrom(const std::string& origin) const {
+  std::size_t count = 0;
+  for (const auto& [block, allocation] : allocations_) count += allocation.origin == origin ? 1 : 0;
+  return count;
+}
+
+std::optional<std::vector<std::uint8_t>> HostSimulator::TakeAllocation(void* block) {
+  auto it = allocations_.find(block);
+  if (it == allocations_.end()) return std::nullopt;
+  const auto* bytes = static_cast<const std::uint8_t*>(block);
+  std::vector<std::uint8_t> copy(bytes, bytes + it->second.size);
+  allocations_.erase(it);
+  ::operator delete(block);
+  return copy;
 }
 
 void HostSimulator::Free(void* block) {
@@ -419,5 +355,10 @@ void HostSimulator::UnregisterHandler(void* record) {
 }
 
 void HostSimulator::Problem(std::string what) { problems_.push_back(std::move(what)); }
+
+void HostSimulator::Misuse(std::string what) {
+  Problem(what);
+  if (policy_.raiseMisuse) throw HostFailure(what);
+}
 
 }  // namespace vl::hostsim

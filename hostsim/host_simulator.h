@@ -12,13 +12,21 @@
 #include <deque>
 #include <map>
 #include <optional>
+#include <stdexcept>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "hostsim/containers.h"
 #include "plugin/host_api.h"
 
 namespace vl::hostsim {
+
+// Raised into the plug-in when it hands an operation a value of the wrong
+// kind or a stale one, so that its callback boundary's failure path runs.
+struct HostFailure : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
 
 // Which versions of one function table the host grants, and what it answers
 // when asked for the table's version.
@@ -38,6 +46,10 @@ struct HostPolicy {
   std::map<std::string, TableGrant> tables;  // a table not named here is never granted
   std::string language = "ENU";              // what AcroView 8 writes
   bool acceptHandler = true;                 // PubSecHFT 1's answer
+  // A misuse of a host value is recorded as a problem and also raised as a
+  // HostFailure. Only for a plug-in linked into this program: an exception
+  // must never cross into a plug-in loaded from a DLL.
+  bool raiseMisuse = true;
 
   // A current host: every table the plug-in asks for, at the versions it asks.
   static HostPolicy Current();
@@ -62,6 +74,7 @@ class HostSimulator {
   };
   struct TextEntry {
     std::string bytes;      // as given: a C string's bytes, or UTF-8 of a UTF-16 text
+    bool fromUtf16 = false;
   };
 
   explicit HostSimulator(HostPolicy policy = HostPolicy::Current());
@@ -97,14 +110,25 @@ class HostSimulator {
 
   // Texts and error values.
   host::Text NewText(std::string bytes);
+  host::Text NewUtf16Text(const char16_t* text);
   std::optional<std::string> TextBytes(host::Text text) const;
+  const TextEntry* FindText(host::Text text) const;
   host::ErrorValue ErrorFromText(host::Text text);
   std::optional<std::string> ErrorMessage(host::ErrorValue value) const;
 
-  // Host memory.
-  void* Allocate(std::uint32_t size);
+  // Host memory. Each block remembers its size and who asked for it
+  // ("AcroSupport.1" for the plug-in's own requests).
+  void* Allocate(std::uint32_t size, std::string origin = "AcroSupport.1");
   void Free(void* block);
   std::size_t LiveAllocations() const { return allocations_.size(); }
+  std::size_t LiveAllocationsFrom(const std::string& origin) const;
+  // Takes a block over from the plug-in (a container keeps it): its bytes,
+  // or nothing when it is no live host block.
+  std::optional<std::vector<std::uint8_t>> TakeAllocation(void* block);
+
+  // Key/value containers.
+  ContainerStore& Containers() { return containers_; }
+  const ContainerStore& Containers() const { return containers_; }
 
   // Tables.
   host::Table GetTable(host::Atom atom, std::uint32_t version);
@@ -131,6 +155,9 @@ class HostSimulator {
   const std::vector<std::string>& Problems() const { return problems_; }
   void Log(std::string call) { calls_.push_back(std::move(call)); }
   void Problem(std::string what);
+  // A value of the wrong kind or a stale one handed to an operation: a
+  // problem, and a HostFailure when the policy raises misuses.
+  void Misuse(std::string what);
 
  private:
   struct SimTable {
@@ -149,7 +176,12 @@ class HostSimulator {
   std::deque<CallbackEntry> callbacks_;
   std::deque<TextEntry> texts_;
   std::vector<host::Text> errorTexts_;
-  std::set<void*> allocations_;
+  struct Allocation {
+    std::uint32_t size;
+    std::string origin;
+  };
+  std::map<void*, Allocation> allocations_;
+  ContainerStore containers_;
   std::vector<TableRequest> tableRequests_;
   std::vector<EventRegistration> eventHandlers_;
   const host::SignatureHandlerRecord* handler_ = nullptr;

@@ -10,6 +10,7 @@ class LinkedModule final : public PlugInModule {
   host::PlugInMainFn Main() const override { return &::PlugInMain; }
   void* Instance() const override { return nullptr; }
   std::string Describe() const override { return "the plug-in linked into vlhost"; }
+  bool LinkedIn() const override { return true; }
 };
 
 }  // namespace

@@ -85,6 +85,7 @@ int RunLoadCommand(const std::vector<std::string>& args, std::ostream& out, std:
   HostPolicy policy = HostPolicy::Current();
   policy.language = options.language;
   policy.acceptHandler = !options.refuseHandler;
+  policy.raiseMisuse = module->LinkedIn();
   HostSimulator host(policy);
   PlugInSession session(host, module->Main(), nullptr, module->Instance());
 

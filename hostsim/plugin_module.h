@@ -15,6 +15,9 @@ class PlugInModule {
   virtual host::PlugInMainFn Main() const = 0;
   virtual void* Instance() const = 0;
   virtual std::string Describe() const = 0;
+  // True when the plug-in's code is linked into this program, so that a
+  // host failure may be raised through its frames; never for a loaded DLL.
+  virtual bool LinkedIn() const = 0;
 
   // Loads a plug-in file and finds its exported PlugInMain; null with a
   // reason in error when that fails.

@@ -14,6 +14,7 @@ class LoadedPlugIn final : public PlugInModule {
   host::PlugInMainFn Main() const override { return main_; }
   void* Instance() const override { return module_; }
   std::string Describe() const override { return path_; }
+  bool LinkedIn() const override { return false; }
 
  private:
   HMODULE module_;

@@ -15,16 +15,16 @@ host::Atom VL_HOSTCALL AnswerAtomProperty(LoginState* state, const char* key);
 std::int32_t VL_HOSTCALL AnswerIntProperty(LoginState* state, const char* key, std::int32_t fallback);
 host::Text VL_HOSTCALL AnswerTextProperty(LoginState* state, const char* key, std::int32_t index);
 
-std::int32_t VL_HOSTCALL PutSignerCertificate(LoginState* state, void* request);
-std::int32_t VL_HOSTCALL MakeSignatureValue(LoginState* state, void* request);
+std::int32_t VL_HOSTCALL PutSignerCertificate(LoginState* state, host::SignerCertificateRequest* request);
+std::int32_t VL_HOSTCALL MakeSignatureValue(LoginState* state, host::SignatureValueRequest* request);
 
-std::int32_t VL_HOSTCALL ValidateSignatureGuarded(LoginState* state, void* request);
+std::int32_t VL_HOSTCALL ValidateSignatureGuarded(LoginState* state, host::ValidationRequest* request);
 
 host::Text VL_HOSTCALL AnswerSigValText(void* value, std::int32_t kind);
-std::int32_t VL_HOSTCALL ShowSigPropDialog(void* unused, void* request);
+std::int32_t VL_HOSTCALL ShowSigPropDialog(void* unused, host::SigPropDialogRequest* request);
 
-void VL_HOSTCALL GetAppearanceTemplate(host::Atom name, const char** templateOut, void** boundsOut);
+void VL_HOSTCALL GetAppearanceTemplate(host::Atom name, const char** templateOut, const host::Rect** boundsOut);
 host::Atom VL_HOSTCALL GetAppearanceStateName(host::Container results, std::int32_t layer);
-std::int32_t VL_HOSTCALL CreateAppearanceXObject(void* unused, void* resultOut, void* request);
+std::int32_t VL_HOSTCALL CreateAppearanceXObject(void* unused, host::CosObj* resultOut, host::AppearanceRequest* request);
 
 }  // namespace vl

@@ -14,24 +14,24 @@ std::int32_t VL_HOSTCALL AnswerIntProperty(LoginState*, const char*, std::int32_
 
 host::Text VL_HOSTCALL AnswerTextProperty(LoginState*, const char*, std::int32_t) { return nullptr; }
 
-std::int32_t VL_HOSTCALL PutSignerCertificate(LoginState*, void*) { return -1; }
+std::int32_t VL_HOSTCALL PutSignerCertificate(LoginState*, host::SignerCertificateRequest*) { return -1; }
 
-std::int32_t VL_HOSTCALL MakeSignatureValue(LoginState*, void*) { return -1; }
+std::int32_t VL_HOSTCALL MakeSignatureValue(LoginState*, host::SignatureValueRequest*) { return -1; }
 
 // Puts no validity values, so every signature stays unknown to the host.
-std::int32_t VL_HOSTCALL ValidateSignatureGuarded(LoginState* state, void* request) {
+std::int32_t VL_HOSTCALL ValidateSignatureGuarded(LoginState* state, host::ValidationRequest* request) {
   if (LoginStateInUse(state) == nullptr || request == nullptr) return -1;
   return 1;
 }
 
 host::Text VL_HOSTCALL AnswerSigValText(void*, std::int32_t) { return nullptr; }
 
-std::int32_t VL_HOSTCALL ShowSigPropDialog(void*, void*) { return 1; }
+std::int32_t VL_HOSTCALL ShowSigPropDialog(void*, host::SigPropDialogRequest*) { return 1; }
 
-void VL_HOSTCALL GetAppearanceTemplate(host::Atom, const char**, void**) {}
+void VL_HOSTCALL GetAppearanceTemplate(host::Atom, const char**, const host::Rect**) {}
 
 host::Atom VL_HOSTCALL GetAppearanceStateName(host::Container, std::int32_t) { return host::kNullAtom; }
 
-std::int32_t VL_HOSTCALL CreateAppearanceXObject(void*, void*, void*) { return 1; }
+std::int32_t VL_HOSTCALL CreateAppearanceXObject(void*, host::CosObj*, host::AppearanceRequest*) { return 1; }
 
 }  // namespace vl

@@ -38,6 +38,7 @@ TEST_F(PlugInDllTest, ExportsItsEntryPointsUndecorated) {
 
 TEST_F(PlugInDllTest, LoadsRegistersTheHandlerAndUnloadsCleanly) {
   hostsim::HostSimulator host;
+  host.Policy().raiseMisuse = false;
   host.Policy().language = "KOR";
   hostsim::PlugInSession session(host, module_->Main(), nullptr, module_->Instance());
   ASSERT_TRUE(session.Load());
@@ -68,6 +69,7 @@ TEST_F(PlugInDllTest, LoadsRegistersTheHandlerAndUnloadsCleanly) {
 
 TEST_F(PlugInDllTest, RefusedHandshakeStoresNothing) {
   hostsim::HostSimulator host;
+  host.Policy().raiseMisuse = false;
   host.Policy().tables.erase("ASExtra");
   hostsim::PlugInSession session(host, module_->Main(), nullptr, module_->Instance());
   EXPECT_EQ(session.CallMain(), 1);

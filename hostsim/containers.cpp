@@ -1,0 +1,49 @@
+#include "hostsim/containers.h"
+
+namespace vl::hostsim {
+
+host::Container ContainerStore::Make(std::string purpose) {
+  entries_.push_back(Entry{std::move(purpose), {}});
+  return &entries_.back();
+}
+
+const ContainerStore::Entry* ContainerStore::FindEntry(host::Container container) const {
+  for (const Entry& entry : entries_) {
+    if (&entry == container) return &entry;
+  }
+  return nullptr;
+}
+
+bool ContainerStore::Contains(host::Container container) const { return FindEntry(container) != nullptr; }
+
+void ContainerStore::Put(host::Container container, ContainerPut put) {
+  if (FindEntry(container) == nullptr) return;
+  static_cast<Entry*>(container)->puts.push_back(std::move(put));
+}
+
+const std::vector<ContainerPut>& ContainerStore::Puts(host::Container container) const {
+  static const std::vector<ContainerPut> kNone;
+  const Entry* entry = FindEntry(container);
+  return entry == nullptr ? kNone : entry->puts;
+}
+
+const ContainerPut* ContainerStore::Find(host::Container container, const std::string& key) const {
+  const auto& puts = Puts(container);
+  for (auto it = puts.rbegin(); it != puts.rend(); ++it) {
+    if (it->key == key) return &*it;
+  }
+  return nullptr;
+}
+
+std::optional<std::int32_t> ContainerStore::GetInt(host::Container container, const std::string& key) const {
+  const ContainerPut* put = Find(container, key);
+  if (put == nullptr || put->kind != ContainerPut::Kind::kInteger) return std::nullopt;
+  return put->integer;
+}
+
+std::string ContainerStore::Purpose(host::Container container) const {
+  const Entry* entry = FindEntry(container);
+  return entry == nullptr ? std::string() : entry->purpose;
+}
+
+}  // namespace vl::hostsim

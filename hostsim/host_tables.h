@@ -1,0 +1,40 @@
+// How the simulator's function tables are put together: each host table has
+// its own file that installs its operations, and the operations reach the
+// simulator through Sim(). Shared here: the entry installer and the helpers
+// the operations use to log their calls.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "hostsim/host_simulator.h"
+#include "plugin/host_api.h"
+
+namespace vl::hostsim {
+
+// Selectors 0 to kTableSize - 1; every entry not installed traps.
+constexpr std::size_t kTableSize = 400;
+
+using TableEntries = std::vector<host::Entry>;
+
+inline HostSimulator& Sim() { return HostSimulator::Current(); }
+
+template <typename Op>
+void Install(TableEntries& entries, typename Op::Fn function) {
+  static_assert(Op::kSelector < kTableSize);
+  entries[Op::kSelector] = reinterpret_cast<host::Entry>(function);
+}
+
+// "text" in quotes, or (null).
+std::string Quoted(const char* text);
+std::string Pointer(const void* pointer);
+
+// One function per table file.
+void InstallCoreTable(TableEntries& entries);
+void InstallAcroViewTable(TableEntries& entries);
+void InstallASExtraTable(TableEntries& entries);
+void InstallAcroSupportTable(TableEntries& entries);
+void InstallPubSecTable(TableEntries& entries);
+
+}  // namespace vl::hostsim
