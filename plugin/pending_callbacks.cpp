@@ -18,12 +18,6 @@ std::int32_t VL_HOSTCALL PutSignerCertificate(LoginState*, host::SignerCertifica
 
 std::int32_t VL_HOSTCALL MakeSignatureValue(LoginState*, host::SignatureValueRequest*) { return -1; }
 
-// Puts no validity values, so every signature stays unknown to the host.
-std::int32_t VL_HOSTCALL ValidateSignatureGuarded(LoginState* state, host::ValidationRequest* request) {
-  if (LoginStateInUse(state) == nullptr || request == nullptr) return -1;
-  return 1;
-}
-
 host::Text VL_HOSTCALL AnswerSigValText(void*, std::int32_t) { return nullptr; }
 
 std::int32_t VL_HOSTCALL ShowSigPropDialog(void*, host::SigPropDialogRequest*) { return 1; }
