@@ -26,11 +26,18 @@ inline void ResetValidationState() {
 }
 
 // The folder of the fixture variants, written by vl-pdf-fixtures before the
-// tests run (VL_PDF_FIXTURES).
-inline std::string FixturePath(const std::string& variant) {
+// tests run: VL_PDF_FIXTURES, else the one the build names; empty when none.
+inline std::string FixtureFolder() {
   const char* folder = std::getenv("VL_PDF_FIXTURES");
-  return std::string(folder != nullptr ? folder : "VL_PDF_FIXTURES-not-set") + "/" + variant + ".pdf";
+  if (folder != nullptr) return folder;
+#ifdef VL_DEFAULT_PDF_FIXTURES
+  return VL_DEFAULT_PDF_FIXTURES;
+#else
+  return std::string();
+#endif
 }
+
+inline std::string FixturePath(const std::string& variant) { return FixtureFolder() + "/" + variant + ".pdf"; }
 
 class CheckerTest : public PlugInTest {
  protected:

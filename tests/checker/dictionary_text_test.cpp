@@ -108,6 +108,23 @@ TEST_F(DictionaryTextTest, HangulTakesTwoBytesInCodePage949) {
   EXPECT_EQ(Read(Bytes(nineteen + "\xC1\x1C")), kBefore);
 }
 
+// The korean-texts fixture's "Reason" and "ContactInfo" are UTF-16BE.
+TEST_F(DictionaryTextTest, TheKoreanFixtureTextsInTheAnsiCodePage) {
+  if (FixtureFolder().empty()) GTEST_SKIP() << "no fixture folder: VL_PDF_FIXTURES";
+  DocumentModel::Document& document = Fixture("korean-texts");
+  QPDFObjectHandle signature = document.Pdf().getRoot().getKey("/AcroForm").getKey("/Fields").getArrayItem(0)
+                                   .getKey("/V");
+  ReadSignatureDictionary(host_.Documents().Wrap(document, signature));
+  if (platform::AnsiCodePage() == 949) {
+    EXPECT_STREQ(gSigReason, "\xBC\xAD\xB8\xED \xBD\xC2\xC0\xCE");  // 서명 승인
+    EXPECT_STREQ(gSigContactInfo, "\xB4\xE3\xB4\xE7\xC0\xDA \xB1\xE8\xB9\xCE\xBC\xF6");  // 담당자 김민수
+  } else {
+    EXPECT_STREQ(gSigReason, "?? ??");
+    EXPECT_STREQ(gSigContactInfo, "??? ???");
+  }
+  EXPECT_STREQ(gSigLocation, "Seoul, KR");
+}
+
 TEST_F(DictionaryTextTest, TheReadingSequenceKeepsWhatAnEntryDoesNotReplace) {
   std::strcpy(gSigLocation, "Earlier location");
   std::strcpy(gExpiryEnd, "20200101");
