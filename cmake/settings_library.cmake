@@ -6,6 +6,8 @@
 # generated header in the build tree, never onto a compiler command line; the
 # expiry key file is read here and its key and vector are never printed, not
 # even when the file is malformed.
+include(${CMAKE_CURRENT_LIST_DIR}/expiry_key_file.cmake)
+
 function(vl_add_settings_library name)
   cmake_parse_arguments(S "OBJECT" "CONFIGURATION;PRIMARY;FALLBACK;ORGANIZATION;CERTIFICATE;KEY_FILE" "" ${ARGN})
 
@@ -34,32 +36,8 @@ function(vl_add_settings_library name)
   endif()
 
   # The expiry key file: "key=" and 32 ASCII characters, "iv=" and 16.
-  if(NOT EXISTS "${S_KEY_FILE}")
-    message(FATAL_ERROR "${name}: no expiry key file ${S_KEY_FILE}")
-  endif()
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${S_KEY_FILE}")
-  file(STRINGS "${S_KEY_FILE}" key_lines REGEX "^key=")
-  file(STRINGS "${S_KEY_FILE}" iv_lines REGEX "^iv=")
-  list(LENGTH key_lines key_count)
-  list(LENGTH iv_lines iv_count)
-  set(key_ok FALSE)
-  if(key_count EQUAL 1 AND iv_count EQUAL 1)
-    if(key_lines MATCHES "^key=([!-~]+)$")
-      set(key "${CMAKE_MATCH_1}")
-      if(iv_lines MATCHES "^iv=([!-~]+)$")
-        set(iv "${CMAKE_MATCH_1}")
-        string(LENGTH "${key}" key_length)
-        string(LENGTH "${iv}" iv_length)
-        if(key_length EQUAL 32 AND iv_length EQUAL 16)
-          set(key_ok TRUE)
-        endif()
-      endif()
-    endif()
-  endif()
-  if(NOT key_ok)
-    message(FATAL_ERROR "${name}: ${S_KEY_FILE} is not an expiry key file: it needs one line "
-                        "\"key=\" with 32 printable ASCII characters and one line \"iv=\" with 16")
-  endif()
+  vl_read_expiry_key_file("${S_KEY_FILE}" key iv)
   string(HEX "${key}" key_hex)
   string(HEX "${iv}" iv_hex)
   string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," key_bytes "${key_hex}")
