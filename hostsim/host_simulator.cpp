@@ -170,14 +170,11 @@ bool HostSimulator::IsAtom(host::Atom atom) const {
 }
 
 std::optional<std::string> HostSimulator::AtomText(host::Atom atom) const {
-  if (atom == host::kNullAtom || atom >= atoms_.size()) return std::nullopt;
-  return atoms_[atom];
-}
-
-std::string HostSimulator::AtomName(host::Atom atom) const {
-  if (!IsAtom(atom)) return "(no atom)";
+  if (!IsAtom(atom)) return std::nullopt;
   return atoms_[atom - kFirstAtom];
 }
+
+std::string HostSimulator::AtomName(host::Atom atom) const { return AtomText(atom).value_or("(no atom)"); }
 
 host::Callback HostSimulator::MakeCallback(host::PlugInHandle owner, void* function) {
   if (owner != PlugInHandle()) Problem("Core.8 with a handle that is not the plug-in's");
