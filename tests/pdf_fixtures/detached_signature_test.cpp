@@ -102,6 +102,23 @@ TEST(DetachedSignature, VerifiesOverTheStreamedContentOnly) {
   }
 }
 
+TEST(DetachedSignature, AReadersFailureReachesTheCaller) {
+  const TestSigner& s = Signer();
+  SignerCredentials credentials{s.key.get(), s.certificate.get(), {}, false};
+  int calls = 0;
+  try {
+    SignContent(credentials, [&](std::uint8_t* out, std::size_t size) -> std::size_t {
+      if (++calls > 3) throw std::runtime_error("the file went away");
+      std::fill_n(out, size, 0x20);
+      return size;
+    });
+    ADD_FAILURE() << "signed content that could not be read";
+  } catch (const std::runtime_error& error) {
+    EXPECT_STREQ(error.what(), "the file went away");
+  }
+  EXPECT_EQ(calls, 4) << "no read after the failure";
+}
+
 TEST(DetachedSignature, WithoutAnAuthorityTheBuiltInTestTsaStamps) {
   const TestSigner& s = Signer();
   SignerCredentials credentials{s.key.get(), s.certificate.get(), {}, false};
