@@ -28,7 +28,7 @@ WrittenSet WriteAll() {
   WrittenSet set;
   const std::string folder = MakeTemporaryFolder("pdf_fixtures");
   FixtureWriter writer;
-  for (const VariantSpec& variant : Variants()) {
+  for (const Variant& variant : Variants()) {
     set.files[variant.name] = writer.Write(variant, folder + "/" + variant.name + ".pdf");
   }
   return set;

@@ -15,14 +15,14 @@ namespace {
 
 using Handle = QPDFObjectHandle;
 
-class EveryVariant : public ::testing::TestWithParam<VariantSpec> {
+class EveryVariant : public ::testing::TestWithParam<Variant> {
  protected:
   void SetUp() override {
     written_ = &Fixture(GetParam().name);
     pdf_.processFile(written_->path.c_str());
     fields_ = SignatureFields(pdf_);
   }
-  const VariantSpec& spec() const { return GetParam(); }
+  const Variant& variant() const { return GetParam(); }
 
   const WrittenFixture* written_ = nullptr;
   QPDF pdf_;
@@ -50,7 +50,7 @@ TEST_P(EveryVariant, QpdfCheckAcceptsIt) {
 }
 
 TEST_P(EveryVariant, SignatureFieldsAreWidgetsOnPageOne) {
-  ASSERT_EQ(fields_.size(), spec().signatures.size());
+  ASSERT_EQ(fields_.size(), variant().signatures.size());
   Handle acroForm = pdf_.getRoot().getKey("/AcroForm");
   EXPECT_EQ(acroForm.getKey("/SigFlags").getIntValue(), 3);
   Handle page = pdf_.getAllPages().at(0);
@@ -60,8 +60,8 @@ TEST_P(EveryVariant, SignatureFieldsAreWidgetsOnPageOne) {
   }
   for (std::size_t i = 0; i < fields_.size(); ++i) {
     Handle field = fields_[i];
-    SCOPED_TRACE(spec().signatures[i].fieldName);
-    EXPECT_EQ(field.getKey("/T").getUTF8Value(), spec().signatures[i].fieldName);
+    SCOPED_TRACE(variant().signatures[i].fieldName);
+    EXPECT_EQ(field.getKey("/T").getUTF8Value(), variant().signatures[i].fieldName);
     EXPECT_TRUE(field.getKey("/FT").isNameAndEquals("/Sig"));
     EXPECT_TRUE(field.getKey("/Type").isNameAndEquals("/Annot"));
     EXPECT_TRUE(field.getKey("/Subtype").isNameAndEquals("/Widget"));
@@ -75,10 +75,10 @@ TEST_P(EveryVariant, SignatureFieldsAreWidgetsOnPageOne) {
 
 TEST_P(EveryVariant, FieldTreeHasTheVariantsShape) {
   Handle fields = pdf_.getRoot().getKey("/AcroForm").getKey("/Fields");
-  const FieldPlacement placement = spec().signatures.front().placement;
+  const FieldPlacement placement = variant().signatures.front().placement;
   switch (placement) {
     case FieldPlacement::kTopLevel:
-      EXPECT_EQ(fields.getArrayNItems(), static_cast<int>(spec().signatures.size()));
+      EXPECT_EQ(fields.getArrayNItems(), static_cast<int>(variant().signatures.size()));
       EXPECT_TRUE(fields.getArrayItem(0).getKey("/FT").isName());
       break;
     case FieldPlacement::kKidOfParent: {
@@ -150,9 +150,9 @@ std::string TextBytes(const PdfText& text) {
 }
 
 TEST_P(EveryVariant, SignatureDictionaryHasTheServicesEntries) {
-  ASSERT_EQ(fields_.size(), spec().signatures.size());
+  ASSERT_EQ(fields_.size(), variant().signatures.size());
   for (std::size_t i = 0; i < fields_.size(); ++i) {
-    const SignatureSpec& expected = spec().signatures[i];
+    const VariantSignature& expected = variant().signatures[i];
     SCOPED_TRACE(expected.fieldName);
     Handle v = fields_[i].getKey("/V");
     EXPECT_TRUE(v.getKey("/Type").isNameAndEquals("/Sig"));
@@ -172,7 +172,7 @@ TEST_P(EveryVariant, SignatureDictionaryHasTheServicesEntries) {
 
 TEST_P(EveryVariant, ExpiryRecordDecryptsToTheIntendedText) {
   for (std::size_t i = 0; i < fields_.size(); ++i) {
-    const SignatureSpec& expected = spec().signatures[i];
+    const VariantSignature& expected = variant().signatures[i];
     SCOPED_TRACE(expected.fieldName);
     const std::string edt = fields_[i].getKey("/V").getKey("/Edt").getStringValue();
     EXPECT_EQ(edt.size(), 44u) << "two AES blocks in base64";
@@ -186,7 +186,7 @@ TEST_P(EveryVariant, ByteRangeCoversEverythingButContents) {
   ASSERT_EQ(file.size(), written_->size);
   ASSERT_EQ(written_->signatures.size(), fields_.size());
   for (std::size_t i = 0; i < fields_.size(); ++i) {
-    const SignatureSpec& expected = spec().signatures[i];
+    const VariantSignature& expected = variant().signatures[i];
     const WrittenSignature& signature = written_->signatures[i];
     SCOPED_TRACE(expected.fieldName);
     Handle v = fields_[i].getKey("/V");
@@ -236,7 +236,7 @@ TEST_P(EveryVariant, ByteRangeCoversEverythingButContents) {
   }
 }
 
-std::string VariantName(const ::testing::TestParamInfo<VariantSpec>& info) {
+std::string VariantName(const ::testing::TestParamInfo<Variant>& info) {
   std::string name = info.param.name;
   for (char& c : name) {
     if (c == '-') c = '_';

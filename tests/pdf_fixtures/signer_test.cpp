@@ -114,7 +114,7 @@ class SignerCases : public ::testing::TestWithParam<SignerCase> {};
 TEST_P(SignerCases, VerifiesAsThePluginChecksIt) {
   const SignerCase& expected = GetParam();
   const WrittenFixture& written = Fixture(expected.variant);
-  const VariantSpec& variant = *FindVariant(expected.variant);
+  const Variant& variant = *FindVariant(expected.variant);
   const std::string file = ReadWholeFile(written.path);
   for (std::size_t i = 0; i < written.signatures.size(); ++i) {
     const WrittenSignature& signature = written.signatures[i];
@@ -162,7 +162,7 @@ std::string CaseName(const ::testing::TestParamInfo<SignerCase>& info) {
 INSTANTIATE_TEST_SUITE_P(PdfFixtures, SignerCases, ::testing::ValuesIn(kSignerCases), CaseName);
 
 TEST(PdfFixtureSigners, EveryVariantWithContentsHasASignerCase) {
-  for (const VariantSpec& variant : Variants()) {
+  for (const Variant& variant : Variants()) {
     bool listed = false;
     for (const SignerCase& row : kSignerCases) listed |= variant.name == row.variant;
     EXPECT_EQ(listed, variant.signatures.front().withContents) << variant.name;
