@@ -27,9 +27,8 @@ struct WrittenSet {
 WrittenSet WriteAll() {
   WrittenSet set;
   const std::string folder = MakeTemporaryFolder("pdf_fixtures");
-  FixtureWriter writer;
   for (const Variant& variant : Variants()) {
-    set.files[variant.name] = writer.Write(variant, folder + "/" + variant.name + ".pdf");
+    set.files[variant.name] = Writer().Write(variant, folder + "/" + variant.name + ".pdf");
   }
   return set;
 }
@@ -49,6 +48,11 @@ void Walk(QPDFObjectHandle fields, std::set<QPDFObjGen>& seen,
 }
 
 }  // namespace
+
+const FixtureWriter& Writer() {
+  static const FixtureWriter writer;
+  return writer;
+}
 
 const WrittenFixture& Fixture(const std::string& name) {
   static const WrittenSet set = WriteAll();

@@ -15,7 +15,10 @@
 
 namespace vl::fixtures::pdf::test {
 
-// The variant written by this process's FixtureWriter.
+// This process's FixtureWriter, made once.
+const FixtureWriter& Writer();
+
+// The variant as Writer() wrote it, once per process.
 const WrittenFixture& Fixture(const std::string& name);
 
 // A fresh folder under the test's temporary folder.

@@ -6,6 +6,7 @@
 #include <qpdf/QPDF.hh>
 #include <qpdf/QUtil.hh>
 
+#include <fstream>
 #include <set>
 
 #include "tests/pdf_fixtures/fixture_files.h"
@@ -258,6 +259,16 @@ TEST(PdfFixtureTwoFields, TheSecondSignatureIsAnIncrementalUpdateOverTheFirstRev
       << "the second Contents lies in the update";
   EXPECT_EQ(static_cast<std::size_t>(second[2] + second[3]), file.size());
   EXPECT_NE(file.find("/Prev ", firstRevision), std::string::npos);
+}
+
+TEST(PdfFixtureWriter, AFailedWriteLeavesNoFile) {
+  const std::string path = MakeTemporaryFolder("pdf_failed") + "/broken.pdf";
+  std::ofstream(path) << "an older file";
+  Variant broken = *FindVariant("two-fields");
+  broken.signatures.back().expiryStart = std::string(40, '2');  // too long to encrypt
+  EXPECT_THROW(Writer().Write(broken, path), std::invalid_argument);
+  EXPECT_FALSE(std::ifstream(path).good());
+  EXPECT_THROW(Writer().Write("no-such-variant", path), std::invalid_argument);
 }
 
 TEST(PdfFixtureTampered, OnlyTheDigitOfThePageContentDiffers) {
