@@ -51,6 +51,15 @@ class SignatureAppearances {
   std::vector<TextLayer> textLayers;
   const TextLayer* FindTextLayer(host::CosObj layer) const;
 
+  // The appearance request the host handed the handler: DigSigHFT 33 must
+  // receive its words at positions 12 to 24 unchanged.
+  struct Request {
+    std::uint32_t word12;
+    std::uint32_t word16;
+    host::CosObj field;
+  };
+  std::optional<Request> request;
+
   // DigSigHFT 42 answers the null object.
   bool answerNullAppearance = false;
   // A "Matrix" that DigSigHFT 42 puts into the appearance itself.
