@@ -54,6 +54,9 @@ struct HostPolicy {
   // HostFailure. Only for a plug-in linked into this program: an exception
   // must never cross into a plug-in loaded from a DLL.
   bool raiseMisuse = true;
+  // How many more of the plug-in's allocations (AcroSupport 1) the host
+  // grants before it answers null; -1 for no limit.
+  int allocationsGranted = -1;
 
   // A current host: every table the plug-in asks for, at the versions it asks.
   static HostPolicy Current();

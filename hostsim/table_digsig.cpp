@@ -8,6 +8,7 @@
 // selectors 38 and 40 come back unchanged.
 #include <qpdf/QPDFPageObjectHelper.hh>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <sstream>
@@ -229,6 +230,17 @@ host::CosObj VL_HOSTCALL SimDigSigAppearance(const host::AppearanceRecord* recor
     return host::CosObj{0, 0};
   }
   DocumentModel::Document* document = CheckAppearanceRecord(*record);
+  if (document != nullptr) {
+    SignatureAppearances::AppearanceSeen seen{*record, {}, {}, {}};
+    for (std::int32_t i = 0; i < record->layerCount; ++i) {
+      seen.layers.push_back(record->layers[i]);
+      std::array<host::Fixed, 6> matrix;
+      std::copy(std::begin(record->matrices[i]), std::end(record->matrices[i]), matrix.begin());
+      seen.matrices.push_back(matrix);
+    }
+    if (record->scale != nullptr) seen.scale = {record->scale[0], record->scale[1]};
+    Sim().Appearances().appearanceRecords.push_back(std::move(seen));
+  }
   if (document == nullptr || Sim().Appearances().answerNullAppearance) return host::CosObj{0, 0};
 
   QPDF& pdf = document->Pdf();
