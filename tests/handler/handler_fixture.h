@@ -49,6 +49,8 @@ inline void WriteSignatureFieldPdf(const std::string& path, const std::vector<in
     QPDFObjectHandle widget = pdf.makeIndirectObject(QPDFObjectHandle::parse(
         "<< /Type /Annot /Subtype /Widget /FT /Sig /T (Signature1) /Rect [10 20 110 60] /F 4 >>"));
     widget.replaceKey("/P", page);
+    // A grey outline of the widget's rectangle, so that a render shows where it is.
+    page.replaceKey("/Contents", pdf.newStream("0.75 G 0.5 w 9.5 19.5 101 41 re S"));
     page.replaceKey("/Annots", QPDFObjectHandle::newArray({widget}));
     for (std::size_t i = 1; i < rotations.size(); ++i) {
       pdf.addPage(pdf.makeIndirectObject(
