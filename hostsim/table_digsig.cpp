@@ -127,7 +127,8 @@ host::CosObj VL_HOSTCALL SimDigSigTextLayer(host::CosDoc cosDoc, const host::Tex
   const double height = std::max(FromFixed(bounds->top - bounds->bottom), 1.0);
   const double margin = std::min(2.0, width / 10);
   const std::size_t characters = std::max<std::size_t>(text->bytes.size(), 1);
-  const double size = std::max(std::min(height * 0.7, (width - 2 * margin) / (kFontWidthPerCharacter * characters)), 0.5);
+  const double fitting = (width - 2 * margin) / (kFontWidthPerCharacter * static_cast<double>(characters));
+  const double size = std::max(std::min(height * 0.7, fitting), 0.5);
   const double baseline = (height - size * 0.7) / 2;
   const std::string content = "q\nBT\n/F1 " + Number(size) + " Tf\n" + Number(margin) + " " + Number(baseline) +
                               " Td\n" + LiteralString(text->bytes) + " Tj\nET\nQ\n";
