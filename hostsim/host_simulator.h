@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "hostsim/containers.h"
+#include "hostsim/signature_appearances.h"
 #include "plugin/host_api.h"
 
 namespace vl::hostsim {
@@ -54,6 +55,9 @@ struct HostPolicy {
   // HostFailure. Only for a plug-in linked into this program: an exception
   // must never cross into a plug-in loaded from a DLL.
   bool raiseMisuse = true;
+  // How many more of the plug-in's allocations (AcroSupport 1) the host
+  // grants before it answers null; -1 for no limit.
+  int allocationsGranted = -1;
 
   // A current host: every table the plug-in asks for, at the versions it asks.
   static HostPolicy Current();
@@ -157,6 +161,10 @@ class HostSimulator {
   void UnregisterEvent(std::int32_t event, host::PlugInHandle owner, host::Callback callback);
   const std::vector<EventRegistration>& EventHandlers() const { return eventHandlers_; }
 
+  // Stored appearances, widget records and the appearances made for signatures.
+  SignatureAppearances& Appearances() { return appearances_; }
+  const SignatureAppearances& Appearances() const { return appearances_; }
+
   // The signature handler record the plug-in registered.
   host::Bool16 RegisterHandler(host::PlugInHandle owner, void* record);
   void UnregisterHandler(void* record);
@@ -211,6 +219,7 @@ class HostSimulator {
   std::unique_ptr<DocumentModel> documents_;
   std::vector<TableRequest> tableRequests_;
   std::vector<EventRegistration> eventHandlers_;
+  SignatureAppearances appearances_;
   const host::SignatureHandlerRecord* handler_ = nullptr;
   std::vector<host::Callback> handlerSlots_;  // as registered
   LoginState* handlerLoginState_ = nullptr;   // as registered
