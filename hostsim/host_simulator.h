@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "hostsim/containers.h"
+#include "hostsim/signature_appearances.h"
 #include "plugin/host_api.h"
 
 namespace vl::hostsim {
@@ -150,6 +151,10 @@ class HostSimulator {
   void UnregisterEvent(std::int32_t event, host::PlugInHandle owner, host::Callback callback);
   const std::vector<EventRegistration>& EventHandlers() const { return eventHandlers_; }
 
+  // Stored appearances, widget records and the appearances made for signatures.
+  SignatureAppearances& Appearances() { return appearances_; }
+  const SignatureAppearances& Appearances() const { return appearances_; }
+
   // The signature handler record the plug-in registered.
   host::Bool16 RegisterHandler(host::PlugInHandle owner, void* record);
   void UnregisterHandler(void* record);
@@ -194,6 +199,7 @@ class HostSimulator {
   std::unique_ptr<DocumentModel> documents_;
   std::vector<TableRequest> tableRequests_;
   std::vector<EventRegistration> eventHandlers_;
+  SignatureAppearances appearances_;
   const host::SignatureHandlerRecord* handler_ = nullptr;
   int handlerRegistrations_ = 0;
   int handlerUnregistrations_ = 0;
