@@ -1,24 +1,72 @@
 #include "plugin/settings.h"
 
-// The build's values, configured from the CMake cache (VL_PRIMARY_TIME_SERVER
-// and its kin) into the build tree, not onto compiler command lines.
-#include "plugin/settings_built_in.h"
+#include <algorithm>
+
+#include "plugin/built_in_settings.h"
 
 namespace vl {
 
 namespace {
 
-TimeServerSettings& CurrentTimeServers() {
-  static TimeServerSettings servers{kBuiltInPrimaryTimeServer, kBuiltInFallbackTimeServer};
-  return servers;
+struct CurrentSettings {
+  TimeServerSettings timeServers;
+  std::string expectedOrganization;
+  std::vector<std::uint8_t> issuingCertificate;
+  ExpiryRecordKey expiryKey;
+};
+
+CurrentSettings FromBuild() {
+  const BuiltInSettings& built = kBuiltInSettings;
+  CurrentSettings settings;
+  settings.timeServers = {built.primaryTimeServer, built.fallbackTimeServer};
+  settings.expectedOrganization = built.expectedOrganization;
+  if (built.issuingCertificate != nullptr) {
+    settings.issuingCertificate.assign(built.issuingCertificate,
+                                       built.issuingCertificate + built.issuingCertificateSize);
+  }
+  std::copy(built.expiryKey, built.expiryKey + kExpiryKeySize, settings.expiryKey.key.begin());
+  std::copy(built.expiryIv, built.expiryIv + kExpiryIvSize, settings.expiryKey.iv.begin());
+  return settings;
+}
+
+CurrentSettings& Current() {
+  static CurrentSettings settings = FromBuild();
+  return settings;
+}
+
+bool IsPrintableAscii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return c > 0x20 && c < 0x7f; });
 }
 
 }  // namespace
 
-const TimeServerSettings& GetTimeServerSettings() { return CurrentTimeServers(); }
+const TimeServerSettings& GetTimeServerSettings() { return Current().timeServers; }
 
-void SetTimeServerSettings(const TimeServerSettings& servers) { CurrentTimeServers() = servers; }
+void SetTimeServerSettings(const TimeServerSettings& servers) { Current().timeServers = servers; }
 
-void RestoreBuiltInSettings() { CurrentTimeServers() = {kBuiltInPrimaryTimeServer, kBuiltInFallbackTimeServer}; }
+const std::string& GetExpectedOrganization() { return Current().expectedOrganization; }
+
+void SetExpectedOrganization(const std::string& organization) { Current().expectedOrganization = organization; }
+
+const std::vector<std::uint8_t>& GetIssuingCertificate() { return Current().issuingCertificate; }
+
+void SetIssuingCertificate(std::vector<std::uint8_t> certificate) {
+  Current().issuingCertificate = std::move(certificate);
+}
+
+const ExpiryRecordKey& GetExpiryRecordKey() { return Current().expiryKey; }
+
+bool SetExpiryRecordKey(std::string_view key, std::string_view iv) {
+  if (key.size() != kExpiryKeySize || iv.size() != kExpiryIvSize || !IsPrintableAscii(key) ||
+      !IsPrintableAscii(iv)) {
+    return false;
+  }
+  ExpiryRecordKey& current = Current().expiryKey;
+  std::copy(key.begin(), key.end(), current.key.begin());
+  std::copy(iv.begin(), iv.end(), current.iv.begin());
+  return true;
+}
+
+void RestoreBuiltInSettings() { Current() = FromBuild(); }
 
 }  // namespace vl

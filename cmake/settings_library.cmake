@@ -1,0 +1,85 @@
+# vl_add_settings_library(NAME CONFIGURATION name PRIMARY server FALLBACK server
+#                         ORGANIZATION text [CERTIFICATE file] KEY_FILE file [OBJECT])
+#
+# A library that holds one configuration's built-in settings (the definition
+# of vl::kBuiltInSettings). The values are written at configure time into a
+# generated header in the build tree, never onto a compiler command line; the
+# expiry key file is read here and its key and vector are never printed, not
+# even when the file is malformed.
+function(vl_add_settings_library name)
+  cmake_parse_arguments(S "OBJECT" "CONFIGURATION;PRIMARY;FALLBACK;ORGANIZATION;CERTIFICATE;KEY_FILE" "" ${ARGN})
+
+  foreach(server S_PRIMARY S_FALLBACK)
+    if("${${server}}" STREQUAL "" OR "${${server}}" MATCHES "[\"\\\\ ]")
+      message(FATAL_ERROR "${name}: a time server must be a host name or a dotted IPv4 address")
+    endif()
+  endforeach()
+  if("${S_ORGANIZATION}" MATCHES "[\"\\\\]")
+    message(FATAL_ERROR "${name}: the expected organization must not hold quotes or backslashes")
+  endif()
+
+  # The issuing certificate: the file's bytes as they stand, PEM or DER.
+  set(certificate_bytes "")
+  if(S_CERTIFICATE)
+    if(NOT EXISTS "${S_CERTIFICATE}")
+      message(FATAL_ERROR "${name}: no issuing certificate file ${S_CERTIFICATE}")
+    endif()
+    file(READ "${S_CERTIFICATE}" certificate_hex HEX)
+    file(READ "${S_CERTIFICATE}" certificate_text LIMIT 65536)
+    if(NOT certificate_hex MATCHES "^30" AND NOT certificate_text MATCHES "-----BEGIN CERTIFICATE-----")
+      message(FATAL_ERROR "${name}: ${S_CERTIFICATE} is neither a PEM certificate nor a DER one")
+    endif()
+    string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," certificate_bytes "${certificate_hex}")
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${S_CERTIFICATE}")
+  endif()
+
+  # The expiry key file: "key=" and 32 ASCII characters, "iv=" and 16.
+  if(NOT EXISTS "${S_KEY_FILE}")
+    message(FATAL_ERROR "${name}: no expiry key file ${S_KEY_FILE}")
+  endif()
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${S_KEY_FILE}")
+  file(STRINGS "${S_KEY_FILE}" key_lines REGEX "^key=")
+  file(STRINGS "${S_KEY_FILE}" iv_lines REGEX "^iv=")
+  list(LENGTH key_lines key_count)
+  list(LENGTH iv_lines iv_count)
+  set(key_ok FALSE)
+  if(key_count EQUAL 1 AND iv_count EQUAL 1)
+    if(key_lines MATCHES "^key=([!-~]+)$")
+      set(key "${CMAKE_MATCH_1}")
+      if(iv_lines MATCHES "^iv=([!-~]+)$")
+        set(iv "${CMAKE_MATCH_1}")
+        string(LENGTH "${key}" key_length)
+        string(LENGTH "${iv}" iv_length)
+        if(key_length EQUAL 32 AND iv_length EQUAL 16)
+          set(key_ok TRUE)
+        endif()
+      endif()
+    endif()
+  endif()
+  if(NOT key_ok)
+    message(FATAL_ERROR "${name}: ${S_KEY_FILE} is not an expiry key file: it needs one line "
+                        "\"key=\" with 32 printable ASCII characters and one line \"iv=\" with 16")
+  endif()
+  string(HEX "${key}" key_hex)
+  string(HEX "${iv}" iv_hex)
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," key_bytes "${key_hex}")
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," iv_bytes "${iv_hex}")
+
+  set(VL_SETTINGS_CONFIGURATION "${S_CONFIGURATION}")
+  set(VL_SETTINGS_PRIMARY "${S_PRIMARY}")
+  set(VL_SETTINGS_FALLBACK "${S_FALLBACK}")
+  set(VL_SETTINGS_ORGANIZATION "${S_ORGANIZATION}")
+  set(VL_SETTINGS_CERTIFICATE_BYTES "${certificate_bytes}")
+  set(VL_SETTINGS_EXPIRY_KEY_BYTES "${key_bytes}")
+  set(VL_SETTINGS_EXPIRY_IV_BYTES "${iv_bytes}")
+  set(generated ${PROJECT_BINARY_DIR}/generated/settings/${S_CONFIGURATION})
+  configure_file(${PROJECT_SOURCE_DIR}/plugin/built_in_setting_values.h.in
+    ${generated}/built_in_setting_values.h @ONLY)
+
+  if(S_OBJECT)
+    add_library(${name} OBJECT ${PROJECT_SOURCE_DIR}/plugin/built_in_settings.cpp)
+  else()
+    add_library(${name} STATIC ${PROJECT_SOURCE_DIR}/plugin/built_in_settings.cpp)
+  endif()
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${generated})
+endfunction()
