@@ -1,9 +1,5 @@
 #include "checker/byte_range_digest.h"
 
-// The byte ranges are hashed with the SHA-256 calls of the signature format's
-// definition; OpenSSL 3 keeps them, marked deprecated.
-#define OPENSSL_SUPPRESS_DEPRECATED
-
 #include <openssl/crypto.h>
 #include <openssl/sha.h>
 

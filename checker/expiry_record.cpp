@@ -1,9 +1,5 @@
 #include "checker/expiry_record.h"
 
-// The expiry record is decrypted with the low-level AES calls its format was
-// defined with; OpenSSL 3 keeps them, marked deprecated.
-#define OPENSSL_SUPPRESS_DEPRECATED
-
 #include <openssl/aes.h>
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
