@@ -120,7 +120,7 @@ TEST_F(SettingsFileTest, TakesARelativeCertificatePathFromTheFilesFolder) {
   auto settings = hostsim::ReadSettingsFile("conf/settings.json", error);
   std::filesystem::current_path(previous);
   ASSERT_TRUE(settings) << error;
-  EXPECT_EQ(*settings->certificatePath, "conf/keys/ca.pem");
+  EXPECT_EQ(*settings->certificatePath, (std::filesystem::path("conf") / "keys/ca.pem").u8string());
   const std::string pem = ReadFile(kTestCa);
   EXPECT_EQ(*settings->issuingCertificate, std::vector<std::uint8_t>(pem.begin(), pem.end()));
 
