@@ -102,6 +102,10 @@ bool ParseOptions(const std::vector<std::string>& args, ValidateOptions& options
       return Usage(err, "--out and --png must not name the document itself");
     }
   }
+  if (!options.outPath.empty() && (options.outPath == options.pngPath ||
+                                   std::filesystem::equivalent(options.outPath, options.pngPath, failed))) {
+    return Usage(err, "--out and --png must name two files");
+  }
   return true;
 }
 
@@ -121,16 +125,21 @@ std::vector<std::string> UniqueNames(const std::vector<SignatureField>& fields) 
   return names;
 }
 
+// "1 string copy", "2 string copies".
+std::string Count(std::size_t count, const char* one, const char* many) {
+  return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
 // What the plug-in took from the host and never gave back.
 void ReportLeaks(HostSimulator& host) {
   if (const std::size_t copies = host.LiveAllocationsFrom("Cos.57")) {
-    host.Problem(std::to_string(copies) + " string copies made by Cos.57 were never released");
+    host.Problem(Count(copies, "string copy", "string copies") + " made by Cos.57 never released with AcroSupport.3");
   }
   if (const std::size_t blocks = host.LiveAllocationsFrom("AcroSupport.1")) {
-    host.Problem(std::to_string(blocks) + " blocks allocated with AcroSupport.1 were never freed");
+    host.Problem(Count(blocks, "block", "blocks") + " allocated with AcroSupport.1 never freed");
   }
-  // Held values (ASExtra 80 never followed by 43) are reported here once the
-  // host keeps them.
+  // Values held with ASExtra 80 and never released with ASExtra 43 are
+  // reported here once the host keeps them.
 }
 
 // Unloads as `vlhost load` does and checks that everything was given back.
@@ -138,7 +147,8 @@ void Unload(HostSimulator& host, PlugInSession& session) {
   if (session.UnloadDue()) session.Unload();
   if (host.Handler() != nullptr) host.Problem("the signature handler is still registered after unload");
   if (!host.EventHandlers().empty()) {
-    host.Problem(std::to_string(host.EventHandlers().size()) + " event handlers are still registered after unload");
+    host.Problem(Count(host.EventHandlers().size(), "event handler", "event handlers") +
+                 " still registered after unload");
   }
   ReportLeaks(host);
 }

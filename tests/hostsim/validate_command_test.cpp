@@ -134,6 +134,7 @@ TEST_F(ValidateCommandTest, RefusesBadArgumentsBeforeAnythingRuns) {
       {{valid, "--out", FixtureFolder() + "/../" + std::filesystem::path(FixtureFolder()).filename().string() +
                             "/valid.pdf"},
        "--out and --png must not name the document itself"},
+      {{valid, "--out", "same.pdf", "--png", "same.pdf"}, "--out and --png must name two files"},
   };
   for (const auto& c : cases) {
     const CommandRun run = Command(c.args);
@@ -381,8 +382,8 @@ TEST_F(ValidateCommandTest, ReportsWhatTheHostNoticedOfAFaultyPlugIn) {
     const char* problem;
     bool duringRequest;
   } cases[] = {
-      {{true, true, false, false, false, false}, "1 string copies made by Cos.57 were never released", false},
-      {{true, false, true, false, false, false}, "1 blocks allocated with AcroSupport.1 were never freed", false},
+      {{true, true, false, false, false, false}, "1 string copy made by Cos.57 never released with AcroSupport.3", false},
+      {{true, false, true, false, false, false}, "1 block allocated with AcroSupport.1 never freed", false},
       {{true, false, false, true, false, false}, "ASExtra.52 with a value that is no container", true},
       {{true, false, false, false, true, false}, "the validation callback changed its request", true},
       {{true, false, false, false, false, true}, "the signature handler is still registered after unload", false},
