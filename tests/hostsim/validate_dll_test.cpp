@@ -106,8 +106,9 @@ TEST(ValidateDllTest, ReadsASettingsFileForTheLinkedPlugIn) {
   ASSERT_NE(server, nullptr) << "run under with-sntp-responder";
   const std::string folder = OwnFolder("linked-settings");
   std::filesystem::create_directories(folder + "/keys");
-  std::filesystem::copy_file(VL_TEST_CA_WINDOWS_PATH, folder + "/keys/ca.pem",
-                             std::filesystem::copy_options::overwrite_existing);
+  // Removed first: mingw's copy_file does not overwrite.
+  std::filesystem::remove(folder + "/keys/ca.pem");
+  std::filesystem::copy_file(VL_TEST_CA_WINDOWS_PATH, folder + "/keys/ca.pem");
   std::ofstream(folder + "/settings.json") << "{\"time_servers\": [\"" << server << "\", \"" << server
                                            << "\"], \"issuing_certificate\": \"keys\\\\ca.pem\"}";
   const CommandRun run = Command({Fixture("expired"), "--settings", folder + "/settings.json", "--json"});
