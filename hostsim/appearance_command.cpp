@@ -184,7 +184,9 @@ int RunAppearanceCommand(const std::vector<std::string>& args, std::ostream& out
   out << "CreateAppearanceXObject: " << answered << "\n";
   auto resolved = host.Documents().Resolve(result);
   bool made = false;
-  if (!resolved) {
+  if (answered != 1) {
+    out << "appearance: none, the callback failed\n";
+  } else if (!resolved) {
     host.Problem("CreateAppearanceXObject handed back a value that is no object");
   } else if (resolved->document == nullptr) {
     out << "appearance: the null object\n";

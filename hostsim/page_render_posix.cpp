@@ -13,14 +13,20 @@ extern char** environ;
 
 namespace vl::hostsim {
 
-bool RenderPageToPng(const std::string& pdf, int page, const std::string& png, int dpi, std::string& error) {
-  // pdftoppm adds ".png" to the name it is given.
-  std::string base = png;
-  if (base.size() > 4 && base.compare(base.size() - 4, 4, ".png") == 0) base.resize(base.size() - 4);
+bool RenderPage(const std::string& pdf, int page, const std::string& image, int dpi, PageImage format,
+                std::string& error) {
+  // pdftoppm adds ".png" or ".ppm" to the name it is given.
+  const std::string suffix = format == PageImage::kPng ? ".png" : ".ppm";
+  std::string base = image;
+  if (base.size() > 4 && base.compare(base.size() - 4, 4, suffix) == 0) base.resize(base.size() - 4);
   const std::string pageText = std::to_string(page);
   const std::string dpiText = std::to_string(dpi);
-  std::vector<std::string> args = {"pdftoppm", "-png", "-r", dpiText, "-f", pageText, "-l", pageText,
-                                   "-singlefile", "--", pdf, base};
+  std::vector<std::string> args = {"pdftoppm"};
+  if (format == PageImage::kPng) args.push_back("-png");
+  for (const std::string& arg : {std::string("-r"), dpiText, std::string("-f"), pageText, std::string("-l"), pageText,
+                                 std::string("-singlefile"), std::string("--"), pdf, base}) {
+    args.push_back(arg);
+  }
   std::vector<char*> argv;
   for (auto& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
@@ -41,11 +47,11 @@ bool RenderPageToPng(const std::string& pdf, int page, const std::string& png, i
     error = "pdftoppm failed on " + pdf;
     return false;
   }
-  if (base + ".png" != png) {
+  if (base + suffix != image) {
     std::error_code failed;
-    std::filesystem::rename(base + ".png", png, failed);
+    std::filesystem::rename(base + suffix, image, failed);
     if (failed) {
-      error = "cannot name the page " + png + ": " + failed.message();
+      error = "cannot name the page " + image + ": " + failed.message();
       return false;
     }
   }

@@ -66,6 +66,15 @@ class SignatureAppearances {
   std::optional<std::array<double, 6>> appearanceMatrix;
   std::vector<host::CosObj> appearancesMade;
 
+  // What DigSigHFT 42 was handed, copied while its pointers were good.
+  struct AppearanceSeen {
+    host::AppearanceRecord record;
+    std::vector<host::CosObj> layers;
+    std::vector<std::array<host::Fixed, 6>> matrices;
+    std::array<host::Fixed, 2> scale;
+  };
+  std::vector<AppearanceSeen> appearanceRecords;
+
  private:
   std::deque<List> lists_;
   std::vector<FilledRecord> records_;

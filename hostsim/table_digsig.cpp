@@ -8,6 +8,7 @@
 // selectors 38 and 40 come back unchanged.
 #include <qpdf/QPDFPageObjectHelper.hh>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <sstream>
@@ -126,7 +127,8 @@ host::CosObj VL_HOSTCALL SimDigSigTextLayer(host::CosDoc cosDoc, const host::Tex
   const double height = std::max(FromFixed(bounds->top - bounds->bottom), 1.0);
   const double margin = std::min(2.0, width / 10);
   const std::size_t characters = std::max<std::size_t>(text->bytes.size(), 1);
-  const double size = std::max(std::min(height * 0.7, (width - 2 * margin) / (kFontWidthPerCharacter * characters)), 0.5);
+  const double fitting = (width - 2 * margin) / (kFontWidthPerCharacter * static_cast<double>(characters));
+  const double size = std::max(std::min(height * 0.7, fitting), 0.5);
   const double baseline = (height - size * 0.7) / 2;
   const std::string content = "q\nBT\n/F1 " + Number(size) + " Tf\n" + Number(margin) + " " + Number(baseline) +
                               " Td\n" + LiteralString(text->bytes) + " Tj\nET\nQ\n";
@@ -229,6 +231,17 @@ host::CosObj VL_HOSTCALL SimDigSigAppearance(const host::AppearanceRecord* recor
     return host::CosObj{0, 0};
   }
   DocumentModel::Document* document = CheckAppearanceRecord(*record);
+  if (document != nullptr) {
+    SignatureAppearances::AppearanceSeen seen{*record, {}, {}, {}};
+    for (std::int32_t i = 0; i < record->layerCount; ++i) {
+      seen.layers.push_back(record->layers[i]);
+      std::array<host::Fixed, 6> matrix;
+      std::copy(std::begin(record->matrices[i]), std::end(record->matrices[i]), matrix.begin());
+      seen.matrices.push_back(matrix);
+    }
+    if (record->scale != nullptr) seen.scale = {record->scale[0], record->scale[1]};
+    Sim().Appearances().appearanceRecords.push_back(std::move(seen));
+  }
   if (document == nullptr || Sim().Appearances().answerNullAppearance) return host::CosObj{0, 0};
 
   QPDF& pdf = document->Pdf();

@@ -52,7 +52,8 @@ const AppearanceEntry kAppearances[] = {
 host::Atom VL_HOSTCALL GetAppearanceStateName(host::Container results, std::int32_t layer) {
   if (layer != 1 && layer != 3) return host::kNullAtom;
   try {
-    const auto digest = static_cast<std::uint32_t>(CallHost<host::op::ContainerGetInt>(results, "digest", kDigestDefault));
+    const auto digest =
+        static_cast<std::uint32_t>(CallHost<host::op::ContainerGetInt>(results, "digest", kDigestDefault));
     const std::int32_t expired = CallHost<host::op::ContainerGetInt>(results, "expired", kExpiredDefault);
     const char* name = StateNameFor(layer, digest, expired);
     return name == nullptr ? host::kNullAtom : CallHost<host::op::CoreAtomFromString>(name);
