@@ -20,6 +20,7 @@ struct Binding {
   host::Table acroSupport = nullptr;
   host::Table pubSec = nullptr;
   host::SignatureHandlerRecord record{};
+  int loginState = 0;  // its address is the record's login state, opaque to the host
 };
 
 Binding gBinding;
@@ -82,6 +83,7 @@ std::int32_t VL_HOSTCALL Initialize() {
   host::SignatureHandlerRecord& record = gBinding.record;
   record = host::SignatureHandlerRecord{};
   record.size = host::kHandlerRecordSize;
+  record.loginState = reinterpret_cast<LoginState*>(&gBinding.loginState);
   record.validateSignature = Wrap(&Validate);
   record.getAppearanceStateName = Wrap(&StateName);
   record.getAppearanceTemplate = Wrap(&Template);
@@ -89,9 +91,9 @@ std::int32_t VL_HOSTCALL Initialize() {
 }
 
 std::int32_t VL_HOSTCALL Unload() {
-  if (!gBinding.script->stayRegistered) {
-    Call<op::PubSecUnregisterHandler>(gBinding.pubSec, static_cast<void*>(&gBinding.record));
-  }
+  // A plug-in that forgets its handler leaves the record and its callbacks as they are.
+  if (gBinding.script->stayRegistered) return 1;
+  Call<op::PubSecUnregisterHandler>(gBinding.pubSec, static_cast<void*>(&gBinding.record));
   for (host::Callback callback :
        {gBinding.record.validateSignature, gBinding.record.getAppearanceStateName, gBinding.record.getAppearanceTemplate}) {
     Call<op::CoreDestroyCallback>(gBinding.core, callback);
