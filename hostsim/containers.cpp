@@ -7,9 +7,10 @@ host::Container ContainerStore::Make(std::string purpose) {
   return &entries_.back();
 }
 
+// Newest first: a request's container is the last one made or close to it.
 const ContainerStore::Entry* ContainerStore::FindEntry(host::Container container) const {
-  for (const Entry& entry : entries_) {
-    if (&entry == container) return &entry;
+  for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
+    if (&*it == container) return &*it;
   }
   return nullptr;
 }

@@ -66,7 +66,30 @@ DocumentModel::Document& DocumentModel::Open(const std::string& path) {
   return *documents_.back();
 }
 
-void DocumentModel::Close(Document& document) { document.open = false; }
+void DocumentModel::Close(Document& document) {
+  if (!document.open) return;
+  document.open = false;
+  for (std::size_t i = 0; i < handles_.size(); ++i) {
+    if (handles_[i].document != &document) continue;
+    handles_[i].document = nullptr;
+    handles_[i].object = QPDFObjectHandle();
+    freeHandles_.push_back(static_cast<std::uint32_t>(i));
+  }
+  document.file.reset();
+  document.qpdf.reset();
+  document.source.reset();
+  closed_.push_back(&document);
+  if (closed_.size() > kClosedDocumentsKept) {
+    Document* oldest = closed_.front();
+    closed_.pop_front();
+    for (auto it = documents_.begin(); it != documents_.end(); ++it) {
+      if (it->get() == oldest) {
+        documents_.erase(it);
+        break;
+      }
+    }
+  }
+}
 
 std::uint64_t DocumentModel::Document::QpdfBytesRead() const { return source ? source->Bytes() : 0; }
 
@@ -119,6 +142,12 @@ host::Page DocumentModel::PageValue(Document& document, int index) {
 std::pair<std::uint32_t, std::uint32_t> DocumentModel::Add(Document& document, QPDFObjectHandle object,
                                                            std::uint32_t kind) {
   const std::uint32_t tag = kind | (nextTag_++ & ~kKindMask);
+  if (!freeHandles_.empty()) {
+    const std::uint32_t index = freeHandles_.back();
+    freeHandles_.pop_back();
+    handles_[index] = Handle{&document, std::move(object), tag};
+    return {index + 1, tag};
+  }
   handles_.push_back(Handle{&document, std::move(object), tag});
   return {static_cast<std::uint32_t>(handles_.size()), tag};
 }
@@ -127,7 +156,9 @@ std::optional<DocumentModel::Resolved> DocumentModel::Lookup(std::uint32_t word0
                                                              std::uint32_t kind) const {
   if (word0 == 0 || word0 > handles_.size()) return std::nullopt;
   const Handle& handle = handles_[word0 - 1];
-  if (handle.tag != word1 || (word1 & kKindMask) != kind || !handle.document->open) return std::nullopt;
+  if (handle.document == nullptr || handle.tag != word1 || (word1 & kKindMask) != kind || !handle.document->open) {
+    return std::nullopt;
+  }
   return Resolved{handle.document, handle.object};
 }
 

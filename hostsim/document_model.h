@@ -76,7 +76,12 @@ class DocumentModel {
   // damaged document is an error, not a guess).
   Document& Open(const std::string& path);
   // Every handle onto the document goes stale; its host values are unknown.
+  // What qpdf and the file held is given back at once, and so are the
+  // handles' places, which later handles take with new tags. The closed
+  // Document itself stays for the next kClosedDocumentsKept closes, so that
+  // a new document does not get the host values of one closed just now.
   void Close(Document& document);
+  static constexpr std::size_t kClosedDocumentsKept = 64;
 
   Document* FindDoc(host::Doc value);
   Document* FindCosDoc(host::CosDoc value);
@@ -110,7 +115,9 @@ class DocumentModel {
   std::pair<std::uint32_t, std::uint32_t> Add(Document& document, QPDFObjectHandle object, std::uint32_t kind);
 
   std::deque<std::unique_ptr<Document>> documents_;
-  std::vector<Handle> handles_;
+  std::deque<Document*> closed_;  // oldest first
+  std::vector<Handle> handles_;   // a closed document's are free: document null
+  std::vector<std::uint32_t> freeHandles_;
   std::uint32_t nextTag_;
 };
 

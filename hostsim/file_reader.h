@@ -29,7 +29,10 @@ class FileReader {
   std::uint64_t SystemReads() const { return systemReads_; }
 
  private:
-  static constexpr std::size_t kBufferSize = 1 << 20;
+  // Small enough to stay in the processor's cache between the system read
+  // and the caller's copies: with 1 MiB, hashing 512 MiB through 4096-byte
+  // reads took half as long again.
+  static constexpr std::size_t kBufferSize = 1 << 16;
 
   std::ifstream stream_;
   std::int64_t size_ = 0;

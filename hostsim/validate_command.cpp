@@ -4,6 +4,8 @@
 
 #include <cerrno>
 #include <climits>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -23,7 +25,7 @@ namespace {
 
 const char kUsage[] =
     "usage: vlhost validate FILE.pdf [--settings FILE] [--format N] [--method M] [--plugin FILE.api]\n"
-    "                       [--json] [--out OUT.pdf] [--png OUT.png]\n"
+    "                       [--json] [--out OUT.pdf] [--png OUT.png] [--timings]\n"
     "  validates every signature field whose signature names TVRL:Veltrum, one request after another\n"
     "  --settings FILE  the plug-in's settings as JSON: organization, issuing_certificate (a path,\n"
     "                   relative to FILE's folder), expiry_key, expiry_iv, time_servers [PRIMARY, FALLBACK];\n"
@@ -33,7 +35,9 @@ const char kUsage[] =
     "  --plugin FILE    load the plug-in from this DLL, whose settings are built in\n"
     "  --json           print the report as JSON\n"
     "  --out OUT.pdf    write the document with the layers as switched; the signatures no longer cover it\n"
-    "  --png OUT.png    render the switched document's first page (pdftoppm)\n";
+    "  --png OUT.png    render the switched document's first page (pdftoppm)\n"
+    "  --timings        print the seconds spent loading, opening the document, validating and unloading\n"
+    "                   to the error output\n";
 
 #if defined(_WIN32)
 // vlhost.exe runs under Wine here, where it cannot start the native pdftoppm.
@@ -64,8 +68,8 @@ bool ParseOptions(const std::vector<std::string>& args, ValidateOptions& options
     const std::string& arg = args[i];
     const bool takesValue = arg == "--settings" || arg == "--format" || arg == "--method" || arg == "--plugin" ||
                             arg == "--out" || arg == "--png";
-    if (arg == "--json") {
-      options.json = true;
+    if (arg == "--json" || arg == "--timings") {
+      (arg == "--json" ? options.json : options.timings) = true;
       continue;
     }
     if (takesValue) {
@@ -213,6 +217,29 @@ bool WriteDocument(QPDF& pdf, const std::string& path, std::string& error) {
   }
 }
 
+// Wall-clock seconds of the steps of a run, for --timings.
+class StepTimer {
+ public:
+  void Lap(const char* step) {
+    const auto now = std::chrono::steady_clock::now();
+    laps_.emplace_back(step, std::chrono::duration<double>(now - last_).count());
+    last_ = now;
+  }
+  void Print(std::ostream& err) const {
+    std::string line = "timings:";
+    for (const auto& [step, seconds] : laps_) {
+      char text[64];
+      std::snprintf(text, sizeof text, " %s %.6f s", step, seconds);
+      line += text;
+    }
+    err << line << "\n";
+  }
+
+ private:
+  std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
+  std::vector<std::pair<const char*, double>> laps_;
+};
+
 }  // namespace
 
 int RunValidation(const ValidateOptions& options, PlugInModule& module, std::ostream& out, std::ostream& err) {
@@ -229,7 +256,9 @@ int RunValidation(const ValidateOptions& options, PlugInModule& module, std::ost
   DocumentModel::Document* document = nullptr;
   std::vector<SignatureField> fields;
   std::vector<std::string> names;
+  StepTimer timer;
   const bool loaded = session.Load();
+  timer.Lap("load");
   if (!loaded || host.Handler() == nullptr) {
     report.error = loaded ? "the plug-in registered no signature handler" : LoadFailure(session);
   } else {
@@ -247,8 +276,11 @@ int RunValidation(const ValidateOptions& options, PlugInModule& module, std::ost
       document = nullptr;
     }
   }
+  timer.Lap("open");
   if (document != nullptr) Validate(host, options, module.LinkedIn(), *document, fields, names, report);
+  timer.Lap("validation");
   Unload(host, session);
+  timer.Lap("unload");
 
   std::string failure;
   if (document != nullptr && (!options.outPath.empty() || !options.pngPath.empty())) {
@@ -275,6 +307,7 @@ int RunValidation(const ValidateOptions& options, PlugInModule& module, std::ost
     WriteTextReport(report, out);
   }
   if (!report.error.empty()) err << "vlhost validate: " << report.error << "\n";
+  if (options.timings) timer.Print(err);
   return report.ok ? 0 : 1;
 }
 

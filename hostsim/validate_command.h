@@ -23,6 +23,7 @@ struct ValidateOptions {
   bool json = false;
   std::string outPath;
   std::string pngPath;
+  bool timings = false;      // the steps' seconds to the error output
 };
 
 // Exit codes: 0 a clean run; 1 the simulator recorded problems, or the

@@ -281,7 +281,9 @@ TEST_F(FileReadTest, ReadsDeliverTheFileFromThePositionSet) {
   SHA256_Init(&context);
   std::vector<char> buffer(4096);
   std::int64_t remaining = length;
+  std::uint64_t reads = 0;
   while (remaining > 0) {
+    ++reads;
     const std::int32_t got = CallHost<op::FileRead>(file, buffer.data(), static_cast<std::int32_t>(
                                                                                 std::min<std::int64_t>(remaining, 4096)));
     ASSERT_GT(got, 0);
@@ -292,7 +294,7 @@ TEST_F(FileReadTest, ReadsDeliverTheFileFromThePositionSet) {
   SHA256_Final(got, &context);
   SHA256(reinterpret_cast<const unsigned char*>(bytes.data()) + start, static_cast<std::size_t>(length), expected);
   EXPECT_EQ(0, std::memcmp(got, expected, 32));
-  EXPECT_LE(document.file->SystemReads(), 5u) << "4096-byte reads each went to the file";
+  EXPECT_LE(document.file->SystemReads(), reads / 8) << "4096-byte reads each went to the file";
 
   // Past the end and before the start, reads deliver nothing.
   EXPECT_EQ(CallHost<op::FileSeek>(file, static_cast<std::int64_t>(bytes.size()) + 10), 0);
