@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <sstream>
 
 #include "checker/checker_state.h"
@@ -198,6 +199,18 @@ TEST_F(ValidateCommandTest, ReportsAValidSignature) {
   EXPECT_TRUE(report["problems"].Items().empty());
   EXPECT_TRUE(report["ok"].AsBool());
   EXPECT_EQ(responder_->Requests().size(), 1u) << "the date came from the loopback server";
+}
+
+// The steps' seconds go to the error output only: the report stays as it is.
+TEST_F(ValidateCommandTest, TimingsAreOneLineOfTheErrorOutput) {
+  const CommandRun plain = Validate("valid");
+  const CommandRun timed = Validate("valid", {"--timings"});
+  EXPECT_EQ(timed.code, 0) << timed.err;
+  EXPECT_TRUE(plain.err.empty()) << plain.err;
+  EXPECT_EQ(timed.json["validations"][0]["result"].AsInteger(), 1);
+  EXPECT_TRUE(std::regex_match(timed.err, std::regex("timings: load [0-9.]+ s open [0-9.]+ s "
+                                                     "validation [0-9.]+ s unload [0-9.]+ s\n")))
+      << timed.err;
 }
 
 TEST_F(ValidateCommandTest, ReportsWhatTheCheckerJudgedForEachVariant) {
