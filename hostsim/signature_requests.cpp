@@ -14,18 +14,33 @@ namespace vl::hostsim {
 
 namespace {
 
-void Visit(QPDFObjectHandle fields, const std::string& prefix, std::set<QPDFObjGen>& seen,
-           std::vector<SignatureField>& found) {
-  if (!fields.isArray()) return;
-  for (QPDFObjectHandle field : fields.aitems()) {
+// Depth first in array order, with a stack of its own: a document can nest
+// "Kids" deeper than any thread's stack would take.
+void Visit(QPDFObjectHandle fields, std::vector<SignatureField>& found) {
+  struct Level {
+    QPDFObjectHandle array;
+    int next;
+    std::string prefix;
+  };
+  std::set<QPDFObjGen> seen;
+  std::vector<Level> levels;
+  if (fields.isArray()) levels.push_back(Level{fields, 0, std::string()});
+  while (!levels.empty()) {
+    Level& level = levels.back();
+    if (level.next >= level.array.getArrayNItems()) {
+      levels.pop_back();
+      continue;
+    }
+    QPDFObjectHandle field = level.array.getArrayItem(level.next++);
     if (field.isIndirect() && !seen.insert(field.getObjGen()).second) continue;
     if (!field.isDictionary()) continue;
     QPDFObjectHandle title = field.getKey("/T");
     std::string name = title.isString() ? title.getUTF8Value() : std::string();
-    if (!prefix.empty()) name = name.empty() ? prefix : prefix + "." + name;
+    if (!level.prefix.empty()) name = name.empty() ? level.prefix : level.prefix + "." + name;
     QPDFObjectHandle type = field.getKey("/FT");
     if (!type.isName()) {
-      Visit(field.getKey("/Kids"), name, seen, found);
+      QPDFObjectHandle kids = field.getKey("/Kids");
+      if (kids.isArray()) levels.push_back(Level{kids, 0, std::move(name)});  // `level` is stale now
       continue;
     }
     if (type.getName() != "/Sig") continue;
@@ -54,8 +69,7 @@ struct DigestContextFree {
 
 std::vector<SignatureField> FindSignatureFields(QPDF& pdf) {
   std::vector<SignatureField> found;
-  std::set<QPDFObjGen> seen;
-  Visit(pdf.getRoot().getKey("/AcroForm").getKey("/Fields"), std::string(), seen, found);
+  Visit(pdf.getRoot().getKey("/AcroForm").getKey("/Fields"), found);
   return found;
 }
 

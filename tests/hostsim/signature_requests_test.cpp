@@ -3,6 +3,8 @@
 // tells which layer a widget shows.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <openssl/sha.h>
 
 #include <cstring>
@@ -59,6 +61,43 @@ TEST_F(SignatureRequestsTest, FieldsAreFoundInTheCheckersOrder) {
   EXPECT_FALSE(fields[1].namesHandler);
   EXPECT_EQ(fields[2].name, "Last");
   EXPECT_FALSE(fields[2].namesHandler);
+}
+
+// Deeper than a thread's stack would take with a frame per level. Written
+// as text: qpdf's writer takes long over so many objects.
+TEST_F(SignatureRequestsTest, FieldsNestedThirtyThousandDeepAreFound) {
+  constexpr int kLevels = 30000;
+  std::vector<std::string> objects = {
+      "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [4 0 R 3 0 R] >> >>",
+      "<< /Type /Pages /Kids [] /Count 0 >>", "<< /FT /Sig /T (After) >>"};
+  for (int level = 0; level < kLevels; ++level) {
+    objects.push_back(std::string(level == 0 ? "<< /T (Top)" : "<<") + " /Kids [" + std::to_string(objects.size() + 2) +
+                      " 0 R] >>");
+  }
+  objects.push_back("<< /FT /Sig /T (Deep) /V << /Filter /TVRL:Veltrum >> >>");
+  std::string pdf = "%PDF-1.7\n";
+  std::vector<std::size_t> offsets;
+  for (std::size_t i = 0; i < objects.size(); ++i) {
+    offsets.push_back(pdf.size());
+    pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+  }
+  const std::size_t xref = pdf.size();
+  pdf += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
+  for (std::size_t offset : offsets) {
+    char entry[21];
+    std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", offset);
+    pdf += entry;
+  }
+  pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
+         std::to_string(xref) + "\n%%EOF\n";
+  const std::string path = folder_.File("deep.pdf");
+  std::ofstream(path, std::ios::binary) << pdf;
+
+  const auto fields = hostsim::FindSignatureFields(host_.Documents().Open(path).Pdf());
+  ASSERT_EQ(fields.size(), 2u);
+  EXPECT_EQ(fields[0].name, "Top.Deep");
+  EXPECT_TRUE(fields[0].namesHandler);
+  EXPECT_EQ(fields[1].name, "After");
 }
 
 TEST_F(SignatureRequestsTest, ADocumentWithoutAFormHasNoSignatureFields) {
