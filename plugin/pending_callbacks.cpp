@@ -24,10 +24,6 @@ std::int32_t VL_HOSTCALL ValidateSignatureGuarded(LoginState* state, host::Valid
   return 1;
 }
 
-host::Text VL_HOSTCALL AnswerSigValText(void*, std::int32_t) { return nullptr; }
-
-std::int32_t VL_HOSTCALL ShowSigPropDialog(void*, host::SigPropDialogRequest*) { return 1; }
-
 void VL_HOSTCALL GetAppearanceTemplate(host::Atom, const char**, const host::Rect**) {}
 
 host::Atom VL_HOSTCALL GetAppearanceStateName(host::Container, std::int32_t) { return host::kNullAtom; }
