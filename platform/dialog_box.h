@@ -1,6 +1,6 @@
 // Modal dialogs from a module's dialog templates (RunModalDialog is
-// DialogBoxParamA, EndDialog is EndDialog)
-// and the foreground window. On Windows these are the system's calls. The
+// DialogBoxParamA) and the foreground window. On Windows these are the
+// system's calls. The
 // Linux stand-in has no window system: it runs the dialog procedure with the
 // messages a dialog receives (WM_INITDIALOG, then what the stand-in user
 // sends, platform/posix/stand_ins.h) until the procedure ends the dialog.

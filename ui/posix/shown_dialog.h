@@ -17,8 +17,8 @@ struct ShownPropertiesDialog {
   bool timestampTabVisible = false;
 };
 
-// The dialog of the last opening, from its WM_INITDIALOG on; it stays after
-// the dialog ended, for the caller to read.
+// The dialog of the last opening, from its WM_INITDIALOG on; it stays as it
+// was last shown after the dialog ended, for the caller to read.
 std::optional<ShownPropertiesDialog>& LastShownPropertiesDialog();
 
 }  // namespace vl

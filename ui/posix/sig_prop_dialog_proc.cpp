@@ -54,7 +54,6 @@ void Initialize() {
 void End(void* dialog, std::intptr_t result) {
   gSignatureTab = nullptr;
   gTimestampTab = nullptr;
-  if (auto& shown = LastShownPropertiesDialog()) shown->signatureTabVisible = shown->timestampTabVisible = false;
   platform::EndDialog(dialog, result);
 }
 
