@@ -14,6 +14,15 @@ else()
 endif()
 set(OPENSSL_ROOT_DIR ${VL_MINGW_OPENSSL})
 list(APPEND CMAKE_FIND_ROOT_PATH ${VL_MINGW_OPENSSL})
+
+# qpdf (with libjpeg) built from Debian's sources by scripts/setup.
+if(DEFINED ENV{VL_MINGW_QPDF})
+  set(VL_MINGW_QPDF $ENV{VL_MINGW_QPDF})
+else()
+  set(VL_MINGW_QPDF /opt/veltrum/qpdf-mingw32)
+endif()
+list(APPEND CMAKE_FIND_ROOT_PATH ${VL_MINGW_QPDF})
+
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)

@@ -1,5 +1,6 @@
 #include "hostsim/host_simulator.h"
 
+#include "hostsim/document_model.h"
 #include "hostsim/host_tables.h"
 
 #include <array>
@@ -77,7 +78,8 @@ HostPolicy HostPolicy::Current() {
   return policy;
 }
 
-HostSimulator::HostSimulator(HostPolicy policy) : policy_(std::move(policy)) {
+HostSimulator::HostSimulator(HostPolicy policy)
+    : policy_(std::move(policy)), documents_(std::make_unique<DocumentModel>()) {
   if (gCurrent != nullptr) throw std::logic_error("only one host simulator may exist at a time");
   gCurrent = this;
   BuildTables();
@@ -115,9 +117,11 @@ void HostSimulator::BuildTables() {
   InstallASExtraTable(AddTable("ASExtra").entries);
   InstallAcroSupportTable(AddTable("AcroSupport").entries);
   InstallPubSecTable(AddTable("PubSecHFT").entries);
+  InstallCosTable(AddTable("Cos").entries);
+  InstallPDModelTable(AddTable("PDModel").entries);
 
   // Tables whose operations the plug-in does not call yet.
-  for (const char* name : {"Cos", "PDModel", "DigSigHFT", "Forms", "PDFEditWrite", "PDFEditRead", "PDSysFont",
+  for (const char* name : {"DigSigHFT", "Forms", "PDFEditWrite", "PDFEditRead", "PDSysFont",
                            "PagePDEContent", "PDSWrite", "PDSRead", "Win", "PDMetadata", "AcroColorHFT",
                            "AcroColorPrivateHFT"}) {
     AddTable(name);
@@ -138,6 +142,11 @@ host::Atom HostSimulator::AtomFor(const std::string& name) {
   if (atoms_.size() >= host::kNullAtom) throw std::length_error("the host ran out of atoms");
   atoms_.push_back(name);
   return static_cast<host::Atom>(atoms_.size() - 1);
+}
+
+std::optional<std::string> HostSimulator::AtomText(host::Atom atom) const {
+  if (atom == host::kNullAtom || atom >= atoms_.size()) return std::nullopt;
+  return atoms_[atom];
 }
 
 std::string HostSimulator::AtomName(host::Atom atom) const {

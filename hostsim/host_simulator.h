@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <set>
@@ -21,6 +22,8 @@
 #include "plugin/host_api.h"
 
 namespace vl::hostsim {
+
+class DocumentModel;
 
 // Raised into the plug-in when it hands an operation a value of the wrong
 // kind or a stale one, so that its callback boundary's failure path runs.
@@ -94,6 +97,9 @@ class HostSimulator {
   // Atoms.
   host::Atom AtomFor(const std::string& name);
   std::string AtomName(host::Atom atom) const;
+  // The text of an atom the host made; nothing for the null atom or one it
+  // never made.
+  std::optional<std::string> AtomText(host::Atom atom) const;
 
   // Callbacks: wrappers are opaque values; only the host can call them.
   host::Callback MakeCallback(host::PlugInHandle owner, void* function);
@@ -139,6 +145,9 @@ class HostSimulator {
   // Takes a block over from the plug-in (a container keeps it): its bytes,
   // or nothing when it is no live host block.
   std::optional<std::vector<std::uint8_t>> TakeAllocation(void* block);
+
+  // The open documents.
+  DocumentModel& Documents() { return *documents_; }
 
   // Key/value containers.
   ContainerStore& Containers() { return containers_; }
@@ -196,6 +205,7 @@ class HostSimulator {
   };
   std::map<void*, Allocation> allocations_;
   ContainerStore containers_;
+  std::unique_ptr<DocumentModel> documents_;
   std::vector<TableRequest> tableRequests_;
   std::vector<EventRegistration> eventHandlers_;
   const host::SignatureHandlerRecord* handler_ = nullptr;

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "hostsim/host_simulator.h"
@@ -26,6 +27,33 @@ void Install(TableEntries& entries, typename Op::Fn function) {
   entries[Op::kSelector] = reinterpret_cast<host::Entry>(function);
 }
 
+// An operation over documents. qpdf reads a document's objects only when
+// they are asked for, so a damaged document fails inside an operation; that
+// failure is the host's, reported like a misuse: a problem, raised as a
+// HostFailure into a linked-in plug-in, and otherwise answered with an
+// empty value. No qpdf exception ever reaches the plug-in.
+template <typename Op, typename Fn, Fn F>
+struct DocumentOperation;
+
+template <typename Op, typename R, typename... A, R(VL_HOSTCALL* F)(A...)>
+struct DocumentOperation<Op, R(VL_HOSTCALL*)(A...), F> {
+  static R VL_HOSTCALL Call(A... args) {
+    try {
+      return F(args...);
+    } catch (const HostFailure&) {
+      throw;
+    } catch (const std::exception& e) {
+      Sim().Misuse(std::string(Op::kName) + ": the document cannot be read: " + e.what());
+      if constexpr (!std::is_void_v<R>) return R{};
+    }
+  }
+};
+
+template <typename Op, typename Op::Fn F>
+void InstallDocumentOperation(TableEntries& entries) {
+  Install<Op>(entries, &DocumentOperation<Op, typename Op::Fn, F>::Call);
+}
+
 // "text" in quotes, or (null).
 std::string Quoted(const char* text);
 std::string Pointer(const void* pointer);
@@ -36,5 +64,7 @@ void InstallAcroViewTable(TableEntries& entries);
 void InstallASExtraTable(TableEntries& entries);
 void InstallAcroSupportTable(TableEntries& entries);
 void InstallPubSecTable(TableEntries& entries);
+void InstallCosTable(TableEntries& entries);
+void InstallPDModelTable(TableEntries& entries);
 
 }  // namespace vl::hostsim
