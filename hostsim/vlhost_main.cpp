@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "hostsim/load_command.h"
+#include "hostsim/properties_command.h"
 #include "hostsim/read_contents_command.h"
 #include "hostsim/time_command.h"
 
@@ -15,7 +16,10 @@ const char kUsage[] =
     "  load    load the plug-in as the host does, initialise and unload it\n"
     "  time    ask the time servers for the date as the plug-in does\n"
     "  read-contents FILE.der\n"
-    "          read a signature's CMS contents as the plug-in does and print what it keeps\n";
+    "          read a signature's CMS contents as the plug-in does and print what it keeps\n"
+    "  properties FILE.pdf [--language KOR|ENU] [--screenshot DIR]\n"
+    "          validate the document's signatures, print the validity texts, then show\n"
+    "          the signature's properties dialog\n";
 
 }  // namespace
 
@@ -29,6 +33,7 @@ int main(int argc, char** argv) {
   try {
     if (command == "load") return vl::hostsim::RunLoadCommand(args, std::cout, std::cerr);
     if (command == "time") return vl::hostsim::RunTimeCommand(args, std::cout, std::cerr);
+    if (command == "properties") return vl::hostsim::RunPropertiesCommand(args, std::cout, std::cerr);
     if (command == "read-contents") return vl::hostsim::RunReadContentsCommand(args, std::cout, std::cerr);
     if (command == "--help" || command == "help") {
       std::cout << kUsage;
