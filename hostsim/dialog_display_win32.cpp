@@ -92,8 +92,19 @@ void ReadBack(HWND dialog) {
   }
 }
 
+// Paints the dialog, then the page in view over the tab control it lies on
+// (the tab control does not clip its siblings), and reads the pixels from
+// the dialog's own window surface, not from the screen.
 bool SaveBitmap(const std::string& path, HWND window) {
   RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  std::vector<HWND> pages;
+  EnumChildWindows(window, &CollectPages, reinterpret_cast<LPARAM>(&pages));
+  for (HWND page : pages) {
+    if (IsWindowVisible(page)) {
+      RedrawWindow(page, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    }
+  }
+  GdiFlush();
   RECT area;
   GetWindowRect(window, &area);
   const int width = area.right - area.left;
@@ -106,11 +117,11 @@ bool SaveBitmap(const std::string& path, HWND window) {
   info.bmiHeader.biBitCount = 24;
   info.bmiHeader.biCompression = BI_RGB;
   void* bits = nullptr;
-  HDC screen = GetDC(nullptr);
+  HDC screen = GetWindowDC(window);
   HDC memory = CreateCompatibleDC(screen);
   HBITMAP image = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
   HGDIOBJ old = SelectObject(memory, image);
-  BitBlt(memory, 0, 0, width, height, screen, area.left, area.top, SRCCOPY);
+  BitBlt(memory, 0, 0, width, height, screen, 0, 0, SRCCOPY);
   SelectObject(memory, old);
   const DWORD stride = static_cast<DWORD>((width * 3 + 3) / 4 * 4);
   const DWORD size = stride * static_cast<DWORD>(height);
@@ -126,7 +137,7 @@ bool SaveBitmap(const std::string& path, HWND window) {
   }
   DeleteObject(image);
   DeleteDC(memory);
-  ReleaseDC(nullptr, screen);
+  ReleaseDC(window, screen);
   return ok;
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "hostsim/dialog_display.h"
 #include "hostsim/host_simulator.h"
 #include "hostsim/plugin_session.h"
 #include "plugin/plugin_entry.h"
@@ -179,6 +180,24 @@ TEST_F(LinkedDialogTest, InvalidAndExpiredDocumentsWithATimestamp) {
       EXPECT_EQ(TextOf(signature, 2017), "");
       SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
     }));
+  }
+}
+
+// Saves both tabs of a valid, timestamped signature's dialog for a person to
+// look at, when the run names a folder for them (VL_ARTIFACTS_DIR).
+TEST_F(LinkedDialogTest, ScreenshotsOfBothTabs) {
+  char folder[MAX_PATH] = {};
+  char language[8] = {};
+  if (GetEnvironmentVariableA("VL_ARTIFACTS_DIR", folder, sizeof folder) == 0) GTEST_SKIP() << "no VL_ARTIFACTS_DIR";
+  GetEnvironmentVariableA("VL_SCREENSHOT_LANGUAGE", language, sizeof language);
+  gKorean = std::string(language) == "KOR" ? 1 : 0;
+  Put(gSigReason, gKorean ? std::string("\xB0\xE8\xBE\xE0 \xBD\xC2\xC0\xCE") : std::string("Contract approval"));
+  std::string error;
+  ASSERT_TRUE(hostsim::PrepareDialogDisplay(folder, error)) << error;
+  host_->Invoke<host::handler::ShowSigPropDialogFn>(host_->Handler()->showSigPropDialog, nullptr, nullptr);
+  ASSERT_EQ(hostsim::SavedScreenshots().size(), 2u);
+  for (const std::string& path : hostsim::SavedScreenshots()) {
+    EXPECT_NE(GetFileAttributesA(path.c_str()), INVALID_FILE_ATTRIBUTES) << path;
   }
 }
 
