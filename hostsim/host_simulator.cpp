@@ -3,6 +3,7 @@
 #include "hostsim/document_model.h"
 #include "hostsim/host_tables.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -102,7 +103,25 @@ host::PlugInHandle HostSimulator::PlugInHandle() const {
   return const_cast<int*>(&plugInHandleToken_);
 }
 
-host::Table HostSimulator::CoreTable() const { return tables_.at("Core").entries.data(); }
+host::Table HostSimulator::CoreTable() { return NewCoreTable(); }
+
+host::Table HostSimulator::NewCoreTable() {
+  if (coreTables_.size() >= kCoreTables) {
+    Problem("the host ran out of Core tables");
+    return nullptr;
+  }
+  SimTable& table = coreTables_.emplace_back();
+  table.name = "Core";
+  table.entries.assign(Traps().begin(), Traps().end());
+  InstallCoreTable(table.entries, coreTables_.size() - 1);
+  return table.entries.data();
+}
+
+void HostSimulator::CoreCall(std::size_t generation, std::string call) {
+  if (generation < coreInUse_) Problem(call + " through a Core table that was replaced");
+  if (generation > coreInUse_) coreInUse_ = generation;
+  Log(std::move(call));
+}
 
 HostSimulator::SimTable& HostSimulator::AddTable(const std::string& name) {
   SimTable& table = tables_[name];
@@ -112,7 +131,6 @@ HostSimulator::SimTable& HostSimulator::AddTable(const std::string& name) {
 }
 
 void HostSimulator::BuildTables() {
-  InstallCoreTable(AddTable("Core").entries);
   InstallAcroViewTable(AddTable("AcroView").entries);
   InstallASExtraTable(AddTable("ASExtra").entries);
   InstallAcroSupportTable(AddTable("AcroSupport").entries);
@@ -132,27 +150,31 @@ const HostSimulator::SimTable* HostSimulator::FindTable(host::Table table) const
   for (const auto& [name, entry] : tables_) {
     if (entry.entries.data() == table) return &entry;
   }
+  for (const SimTable& entry : coreTables_) {
+    if (entry.entries.data() == table) return &entry;
+  }
   return nullptr;
 }
 
 host::Atom HostSimulator::AtomFor(const std::string& name) {
   for (std::size_t i = 0; i < atoms_.size(); ++i) {
-    if (atoms_[i] == name) return static_cast<host::Atom>(i);
+    if (atoms_[i] == name) return static_cast<host::Atom>(kFirstAtom + i);
   }
-  if (atoms_.size() >= host::kNullAtom) throw std::length_error("the host ran out of atoms");
+  if (kFirstAtom + atoms_.size() >= host::kNullAtom) throw std::length_error("the host ran out of atoms");
   atoms_.push_back(name);
-  return static_cast<host::Atom>(atoms_.size() - 1);
+  return static_cast<host::Atom>(kFirstAtom + atoms_.size() - 1);
+}
+
+bool HostSimulator::IsAtom(host::Atom atom) const {
+  return atom != host::kNullAtom && atom >= kFirstAtom && static_cast<std::size_t>(atom - kFirstAtom) < atoms_.size();
 }
 
 std::optional<std::string> HostSimulator::AtomText(host::Atom atom) const {
-  if (atom == host::kNullAtom || atom >= atoms_.size()) return std::nullopt;
-  return atoms_[atom];
+  if (!IsAtom(atom)) return std::nullopt;
+  return atoms_[atom - kFirstAtom];
 }
 
-std::string HostSimulator::AtomName(host::Atom atom) const {
-  if (atom == host::kNullAtom || atom >= atoms_.size()) return "(no atom)";
-  return atoms_[atom];
-}
+std::string HostSimulator::AtomName(host::Atom atom) const { return AtomText(atom).value_or("(no atom)"); }
 
 host::Callback HostSimulator::MakeCallback(host::PlugInHandle owner, void* function) {
   if (owner != PlugInHandle()) Problem("Core.8 with a handle that is not the plug-in's");
@@ -179,6 +201,9 @@ void HostSimulator::DestroyCallback(host::Callback callback) {
   }
   auto* entry = static_cast<CallbackEntry*>(callback);
   if (entry->destroyed) Problem("Core.9 destroyed a callback twice");
+  if (handler_ != nullptr && std::find(handlerSlots_.begin(), handlerSlots_.end(), callback) != handlerSlots_.end()) {
+    Problem("Core.9 destroyed a callback of the registered handler record");
+  }
   entry->destroyed = true;
 }
 
@@ -304,9 +329,16 @@ host::Table HostSimulator::GetTable(host::Atom atom, std::uint32_t version) {
   const std::string name = AtomName(atom);
   auto grant = policy_.tables.find(name);
   auto table = tables_.find(name);
-  const bool granted = grant != policy_.tables.end() && table != tables_.end() && grant->second.Grants(version);
-  tableRequests_.push_back(TableRequest{name, version, granted});
-  return granted ? table->second.entries.data() : nullptr;
+  const bool known = name == "Core" || table != tables_.end();
+  bool granted = known && grant != policy_.tables.end() && grant->second.Grants(version);
+  if (granted && grant->second.requestsGranted) granted = grantsMade_[name] < *grant->second.requestsGranted;
+  host::Table answer = nullptr;
+  if (granted) {
+    ++grantsMade_[name];
+    answer = name == "Core" ? NewCoreTable() : table->second.entries.data();
+  }
+  tableRequests_.push_back(TableRequest{name, version, answer != nullptr, answer});
+  return answer;
 }
 
 std::int32_t HostSimulator::TableVersion(host::Table table) const {
@@ -340,6 +372,11 @@ void HostSimulator::UnregisterEvent(std::int32_t event, host::PlugInHandle owner
   Problem("AcroView.42 for event " + std::to_string(event) + " with no handler registered");
 }
 
+std::vector<host::Callback> HostSimulator::HandlerSlots(const host::SignatureHandlerRecord& record) const {
+  const host::Callback* slots = &record.newLoginState;
+  return std::vector<host::Callback>(slots, slots + host::kHandlerRecordCallbackSlots);
+}
+
 host::Bool16 HostSimulator::RegisterHandler(host::PlugInHandle owner, void* record) {
   ++handlerRegistrations_;
   if (owner != PlugInHandle()) Problem("PubSecHFT.1 with a handle that is not the plug-in's");
@@ -348,9 +385,21 @@ host::Bool16 HostSimulator::RegisterHandler(host::PlugInHandle owner, void* reco
     Problem("PubSecHFT.1 with a record that is not a handler record");
     return 0;
   }
-  if (!policy_.acceptHandler) return 0;
+  std::vector<host::Callback> slots = HandlerSlots(*handler);
+  for (host::Callback slot : slots) {
+    if (slot != nullptr && !IsLive(slot)) Problem("PubSecHFT.1 with a slot that holds no live callback");
+  }
+  if (handler->loginState == nullptr) Problem("PubSecHFT.1 with a record that holds no login state");
+  if (!policy_.acceptHandler) {
+    for (host::Callback slot : slots) {
+      if (slot != nullptr) refusedCallbacks_.push_back(slot);
+    }
+    return 0;
+  }
   if (handler_ != nullptr) Problem("PubSecHFT.1 while a handler is registered");
   handler_ = handler;
+  handlerSlots_ = std::move(slots);
+  handlerLoginState_ = handler->loginState;
   return 1;
 }
 
@@ -360,7 +409,21 @@ void HostSimulator::UnregisterHandler(void* record) {
     Problem("PubSecHFT.2 for a record that is not registered");
     return;
   }
+  // The host may call the handler until it has dropped it: the record must
+  // still hold what it was registered with, alive.
+  const std::vector<host::Callback> slots = HandlerSlots(*handler_);
+  for (std::size_t i = 0; i < slots.size(); ++i) {
+    if (slots[i] != handlerSlots_[i] || (slots[i] != nullptr && !IsLive(slots[i]))) {
+      Problem("PubSecHFT.2 after the record's callbacks were destroyed or changed");
+      break;
+    }
+  }
+  if (handler_->loginState == nullptr || handler_->loginState != handlerLoginState_) {
+    Problem("PubSecHFT.2 after the record's login state was deleted or changed");
+  }
   handler_ = nullptr;
+  handlerSlots_.clear();
+  handlerLoginState_ = nullptr;
 }
 
 void HostSimulator::Problem(std::string what) { problems_.push_back(std::move(what)); }

@@ -37,12 +37,13 @@ struct TableGrant {
   std::uint32_t maxVersion = 0;           // every version up to this one
   std::set<std::uint32_t> onlyVersions;   // when not empty: exactly these
   std::optional<std::int32_t> reported;   // AcroSupport 103; default: the highest granted
+  std::optional<int> requestsGranted;     // when set: after N grants, every request is refused
 
   bool Grants(std::uint32_t version) const;
   std::int32_t ReportedVersion() const;
 
-  static TableGrant UpTo(std::uint32_t version) { return TableGrant{version, {}, {}}; }
-  static TableGrant Only(std::set<std::uint32_t> versions) { return TableGrant{0, std::move(versions), {}}; }
+  static TableGrant UpTo(std::uint32_t version) { return TableGrant{version, {}, {}, {}}; }
+  static TableGrant Only(std::set<std::uint32_t> versions) { return TableGrant{0, std::move(versions), {}, {}}; }
 };
 
 struct HostPolicy {
@@ -77,6 +78,7 @@ class HostSimulator {
     std::string name;
     std::uint32_t version;
     bool granted;
+    host::Table table;  // what Core 10 answered
   };
   struct TextEntry {
     std::string bytes;      // as given: a C string's bytes, or UTF-8 of a UTF-16 text
@@ -92,10 +94,15 @@ class HostSimulator {
 
   HostPolicy& Policy() { return policy_; }
   host::PlugInHandle PlugInHandle() const;
-  host::Table CoreTable() const;
+  // A "Core" table for a handshake record. Each call, and each grant of
+  // "Core", hands out a table of its own; once the plug-in has called
+  // through a newer one, a call through an older one is a problem.
+  host::Table CoreTable();
 
-  // Atoms.
+  // Atoms. They start above 0, so that a zeroed atom is no atom.
+  static constexpr host::Atom kFirstAtom = 0x100;
   host::Atom AtomFor(const std::string& name);
+  bool IsAtom(host::Atom atom) const;
   std::string AtomName(host::Atom atom) const;
   // The text of an atom the host made; nothing for the null atom or one it
   // never made.
@@ -168,6 +175,8 @@ class HostSimulator {
   host::Bool16 RegisterHandler(host::PlugInHandle owner, void* record);
   void UnregisterHandler(void* record);
   const host::SignatureHandlerRecord* Handler() const { return handler_; }
+  // The callbacks of the records the host refused; the plug-in must destroy them.
+  const std::vector<host::Callback>& RefusedCallbacks() const { return refusedCallbacks_; }
   int HandlerRegistrations() const { return handlerRegistrations_; }
   int HandlerUnregistrations() const { return handlerUnregistrations_; }
 
@@ -182,6 +191,9 @@ class HostSimulator {
   // problem, and a HostFailure when the policy raises misuses.
   void Misuse(std::string what);
 
+  // Called by every operation of Core table `generation` (see CoreTable).
+  void CoreCall(std::size_t generation, std::string call);
+
  private:
   struct SimTable {
     std::string name;
@@ -191,10 +203,15 @@ class HostSimulator {
   void* RequireFunction(host::Callback callback) const;
   void BuildTables();
   SimTable& AddTable(const std::string& name);
+  host::Table NewCoreTable();
   const SimTable* FindTable(host::Table table) const;
+  std::vector<host::Callback> HandlerSlots(const host::SignatureHandlerRecord& record) const;
 
   HostPolicy policy_;
-  std::map<std::string, SimTable> tables_;
+  std::map<std::string, SimTable> tables_;  // every table but "Core"
+  std::deque<SimTable> coreTables_;          // index: the table's generation
+  std::size_t coreInUse_ = 0;                // newest generation called through
+  std::map<std::string, int> grantsMade_;
   std::vector<std::string> atoms_;
   std::deque<CallbackEntry> callbacks_;
   std::deque<TextEntry> texts_;
@@ -209,6 +226,9 @@ class HostSimulator {
   std::vector<TableRequest> tableRequests_;
   std::vector<EventRegistration> eventHandlers_;
   const host::SignatureHandlerRecord* handler_ = nullptr;
+  std::vector<host::Callback> handlerSlots_;  // as registered
+  LoginState* handlerLoginState_ = nullptr;   // as registered
+  std::vector<host::Callback> refusedCallbacks_;
   int handlerRegistrations_ = 0;
   int handlerUnregistrations_ = 0;
   struct HeldEntry {

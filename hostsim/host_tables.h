@@ -58,8 +58,12 @@ void InstallDocumentOperation(TableEntries& entries) {
 std::string Quoted(const char* text);
 std::string Pointer(const void* pointer);
 
+// How many "Core" tables one simulator can hand out: each has operations of
+// its own, so that the simulator sees through which one the plug-in calls.
+constexpr std::size_t kCoreTables = 128;
+
 // One function per table file.
-void InstallCoreTable(TableEntries& entries);
+void InstallCoreTable(TableEntries& entries, std::size_t generation);
 void InstallAcroViewTable(TableEntries& entries);
 void InstallASExtraTable(TableEntries& entries);
 void InstallAcroSupportTable(TableEntries& entries);

@@ -89,12 +89,31 @@ int RunLoadCommand(const std::vector<std::string>& args, std::ostream& out, std:
   HostSimulator host(policy);
   PlugInSession session(host, module->Main(), nullptr, module->Instance());
 
-  const bool loaded = session.Load();
+  session.Load();
   const HandlerView afterInit = ViewHandler(host);
+  // A host that refuses the record: the plug-in takes it down at once
+  // (every callback it made for it destroyed before initialisation
+  // returns), may answer initialisation either way, and asks for no
+  // unregistration at unload.
+  const bool refused = options.refuseHandler && host.HandlerRegistrations() > 0;
+  std::size_t refusedCallbacksLive = 0;
+  for (host::Callback callback : host.RefusedCallbacks()) refusedCallbacksLive += host.IsLive(callback) ? 1 : 0;
+
   const std::size_t callbacksBeforeUnload = host.CallbacksDestroyed();
+  const int unregistrationsBeforeUnload = host.HandlerUnregistrations();
   if (session.UnloadDue()) session.Unload();
   const std::size_t handlerCallbacksDestroyed = host.CallbacksDestroyed() - callbacksBeforeUnload;
-  const bool clean = loaded && host.Handler() == nullptr && host.EventHandlers().empty() && host.Problems().empty();
+  const int unregistrationsAtUnload = host.HandlerUnregistrations() - unregistrationsBeforeUnload;
+
+  bool started = session.Steps().size() >= 6;
+  for (const auto& step : session.Steps()) {
+    if (step.name == "unload") continue;
+    if (step.result == 0 && !(refused && step.name == "initialize")) started = false;
+  }
+  const bool takenDown = !refused || (refusedCallbacksLive == 0 && unregistrationsAtUnload == 0 &&
+                                      !host.RefusedCallbacks().empty());
+  const bool clean = started && takenDown && host.Handler() == nullptr && host.EventHandlers().empty() &&
+                     host.Problems().empty();
 
   if (options.json) {
     JsonWriter json(out);
@@ -110,6 +129,10 @@ int RunLoadCommand(const std::vector<std::string>& args, std::ostream& out, std:
         .Field("handlerRegistered", afterInit.registered)
         .Field("handlerCallbacks", afterInit.callbacks)
         .Field("handlerLoginState", afterInit.loginState)
+        .Field("handlerRefused", refused)
+        .Field("refusedCallbacks", host.RefusedCallbacks().size())
+        .Field("refusedCallbacksLive", refusedCallbacksLive)
+        .Field("unregistrationsAtUnload", unregistrationsAtUnload)
         .Field("callbacksDestroyedAtUnload", handlerCallbacksDestroyed)
         .Field("handlerHeldAfterUnload", host.Handler() != nullptr)
         .Field("eventHandlersLeft", host.EventHandlers().size());
@@ -133,12 +156,16 @@ int RunLoadCommand(const std::vector<std::string>& args, std::ostream& out, std:
   if (afterInit.registered) {
     out << "signature handler: registered, " << afterInit.callbacks << " callbacks, "
         << (afterInit.loginState ? "with" : "without") << " a login state\n";
+  } else if (refused) {
+    out << "signature handler: refused by the host; " << host.RefusedCallbacks().size() - refusedCallbacksLive
+        << " of its " << host.RefusedCallbacks().size() << " callbacks destroyed\n";
   } else {
     out << "signature handler: not registered\n";
   }
   out << "unload: " << handlerCallbacksDestroyed << " callbacks destroyed, handler "
-      << (host.Handler() == nullptr ? "released" : "still held") << ", " << host.EventHandlers().size()
-      << " event handlers left\n";
+      << (host.Handler() == nullptr ? "released" : "still held") << " (" << unregistrationsAtUnload
+      << (unregistrationsAtUnload == 1 ? " unregistration" : " unregistrations") << "), "
+      << host.EventHandlers().size() << " event handlers left\n";
   for (const auto& problem : host.Problems()) out << "problem: " << problem << "\n";
   out << (clean ? "ok" : "FAILED") << "\n";
   return clean ? 0 : 1;

@@ -66,7 +66,8 @@ bool ImportHostTable(const char* name, std::uint32_t versionAsked, std::uint32_t
     if (held != nullptr) {
       const std::uint32_t version = AskTableVersion(held);
       if (version != static_cast<std::uint32_t>(kVersionUnknown)) {
-        *table = held;
+        // Version 0 refuses the table: it is not kept.
+        *table = version != 0 ? held : nullptr;
         *grantedVersion = version;
         return version != 0;
       }

@@ -10,6 +10,15 @@
 
 namespace vl {
 
+namespace {
+
+// The values at load that are not zero, read from their definitions before
+// any test runs, so that the reset gives back exactly what the loader gave.
+const std::uint8_t kKoreanAtLoad = gKorean;
+const host::Atom kHandlerNameAtomAtLoad = gHandlerNameAtom;
+
+}  // namespace
+
 void ResetPlugInCoreForTesting() {
   gHostWindow = nullptr;
   gModuleInstance = nullptr;
@@ -20,12 +29,12 @@ void ResetPlugInCoreForTesting() {
     *entry.table = nullptr;
     *entry.grantedVersion = 0;
   }
-  gKorean = 1;
+  gKorean = kKoreanAtLoad;
   std::memset(gHostLanguage, 0, sizeof gHostLanguage);
   gInitMarker.reset();
   delete gLoginState;
   std::memset(&gHandlerRecord, 0, sizeof gHandlerRecord);
-  gHandlerNameAtom = host::kNullAtom;
+  gHandlerNameAtom = kHandlerNameAtomAtLoad;
   gHandlerRecordFilled = 0;
   gHandlerRegistered = 0;
 }

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "plugin/host_binding.h"
 #include "plugin/startup_callbacks.h"
 #include "tests/plugin/plugin_fixture.h"
+#include "tests/plugin/table_requests.h"
 
 namespace vl::testing {
 namespace {
@@ -66,6 +69,18 @@ bool Requested(const HostSimulator& host, const std::string& name) {
   return false;
 }
 
+// The table requests and version queries that concern one table.
+std::vector<std::string> TableCallsFor(const HostSimulator& host, const std::string& name) {
+  std::vector<std::string> calls;
+  for (const std::string& call : TableCalls(host)) {
+    const std::size_t at = call.find(' ');
+    if (call.compare(at + 1, name.size() + 1, name + " ") == 0 || call.compare(at + 1, std::string::npos, name) == 0) {
+      calls.push_back(call);
+    }
+  }
+  return calls;
+}
+
 TEST(HandshakeTest, ImportsTablesDirectlyOrByFallback) {
   const HandshakeCase cases[] = {
       {"a current host grants every table at the version asked",
@@ -97,8 +112,64 @@ TEST(HandshakeTest, ImportsTablesDirectlyOrByFallback) {
            }
          }
        }},
-      {"a host that reports version 0 for a table refuses it",
-       [](HostPolicy& p) { p.tables["ASExtra"].reported = 0; }, 0, nullptr},
+      {"a host that reports version 0 for a required table refuses it: the table is not kept",
+       [](HostPolicy& p) { p.tables["ASExtra"].reported = 0; }, 0,
+       [](const HostSimulator& host) {
+         EXPECT_EQ(gHftASExtra, nullptr);
+         EXPECT_EQ(gASExtraVersion, 0u);
+         const std::vector<std::string> asked = {"Core.10 ASExtra 0x60000", "AcroSupport.103 ASExtra"};
+         EXPECT_EQ(TableCallsFor(host, "ASExtra"), asked) << "version 0 ends the import without the walk";
+       }},
+      {"version 0 for an optional table: not kept, and the import goes on",
+       [](HostPolicy& p) { p.tables["Win"].reported = 0; }, 1,
+       [](const HostSimulator& host) {
+         EXPECT_EQ(gHftWin, nullptr);
+         EXPECT_EQ(gWinVersion, 0u);
+         EXPECT_EQ(TableCallsFor(host, "Win").size(), 2u);
+       }},
+      {"AcroSupport reporting exactly 0x60000 still gets direct requests",
+       [](HostPolicy& p) { p.tables["AcroSupport"].reported = 0x60000; }, 1,
+       [](const HostSimulator&) {
+         EXPECT_EQ(gAcroSupportVersion, 0x60000u);
+         EXPECT_EQ(gCosVersion, 0x90000u) << "the version the host reported for the direct request";
+       }},
+      {"Core granted only at 0x50000 replaces the handshake's Core",
+       [](HostPolicy& p) { p.tables["Core"] = TableGrant::Only({0x50000}); }, 1,
+       [](const HostSimulator& host) {
+         EXPECT_EQ(gCoreVersion, 0x50000u);
+         EXPECT_NE(gHftCore, nullptr);
+         EXPECT_EQ(gHftCore, GrantedTable(host, "Core"));
+       }},
+      {"a direct request answered with -1 goes on to the walk, highest version first",
+       [](HostPolicy& p) {
+         p.tables["PDSysFont"] = TableGrant::UpTo(0x40005);
+         p.tables["PDSysFont"].reported = -1;
+       },
+       1,
+       [](const HostSimulator& host) {
+         EXPECT_EQ(gPDSysFontVersion, 0x40005u);
+         EXPECT_EQ(gHftPDSysFont, GrantedTable(host, "PDSysFont"));
+         const std::vector<std::string> asked = {"Core.10 PDSysFont 0x40000", "AcroSupport.103 PDSysFont",
+                                                 "Core.10 PDSysFont 0x50001", "Core.10 PDSysFont 0x50000",
+                                                 "Core.10 PDSysFont 0x40005"};
+         EXPECT_EQ(TableCallsFor(host, "PDSysFont"), asked);
+       }},
+      {"a direct request answered with -1 and a walk that finds nothing: the table is not kept",
+       [](HostPolicy& p) {
+         p.tables["PDSysFont"] = TableGrant::Only({0x40000});
+         p.tables["PDSysFont"].reported = -1;
+         p.tables["PDSysFont"].requestsGranted = 1;
+       },
+       0,
+       [](const HostSimulator& host) {
+         EXPECT_EQ(gHftPDSysFont, nullptr);
+         EXPECT_EQ(gPDSysFontVersion, 0u);
+         const std::vector<std::string> asked = {"Core.10 PDSysFont 0x40000", "AcroSupport.103 PDSysFont",
+                                                 "Core.10 PDSysFont 0x50001", "Core.10 PDSysFont 0x50000",
+                                                 "Core.10 PDSysFont 0x40005", "Core.10 PDSysFont 0x40000"};
+         EXPECT_EQ(TableCallsFor(host, "PDSysFont"), asked);
+         EXPECT_FALSE(Requested(host, "PagePDEContent"));
+       }},
       {"missing optional tables leave their pointer null",
        [](HostPolicy& p) {
          p.tables.erase("Win");
@@ -166,6 +237,70 @@ TEST(HandshakeTest, ImportsTablesDirectlyOrByFallback) {
        }},
   };
   for (const HandshakeCase& c : cases) RunHandshake(c);
+}
+
+// The whole sequence of table requests and version queries, from the entry
+// point through the import callback.
+TEST(HandshakeTest, AsksForEachTableByTheListInOrder) {
+  const struct {
+    const char* why;
+    std::function<void(HostPolicy&)> adjust;
+    bool loads;
+    std::vector<std::string> calls;
+  } cases[] = {
+      {"a current host", [](HostPolicy&) {}, true, ExpectedTableCallsOfACurrentHost()},
+      {"AcroSupport cannot tell its version: no direct request after it, and the walk cannot reach Cos",
+       [](HostPolicy& p) { p.tables["AcroSupport"].reported = -1; }, false,
+       {"Core.10 AcroSupport 0x60000", "AcroSupport.103 AcroSupport", "Core.10 AcroSupport 0x80000",
+        "AcroSupport.103 AcroSupport", "Core.10 Core 0x50001"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    ResetPlugInCoreForTesting();
+    HostPolicy policy = HostPolicy::Current();
+    c.adjust(policy);
+    HostSimulator host(policy);
+    PlugInSession session(host, &::PlugInMain, kHostWindow, kModuleInstance);
+    EXPECT_EQ(session.Load(), c.loads);
+    EXPECT_EQ(TableCalls(host), c.calls);
+    EXPECT_EQ(gHftCore, GrantedTable(host, "Core")) << "the Core granted replaces the handshake's";
+    EXPECT_NE(gHftCore, session.HandshakeRecord().core);
+    if (c.loads) {
+      const struct {
+        const char* name;
+        host::Table table;
+      } kept[] = {{"AcroSupport", gHftAcroSupport}, {"Cos", gHftCos}, {"PDModel", gHftPDModel},
+                  {"PDFEditWrite", gHftPDFEditWrite}, {"PDFEditRead", gHftPDFEditRead},
+                  {"PDSysFont", gHftPDSysFont}, {"PagePDEContent", gHftPagePDEContent},
+                  {"AcroView", gHftAcroView}, {"PDSWrite", gHftPDSWrite}, {"PDSRead", gHftPDSRead},
+                  {"Win", gHftWin}, {"ASExtra", gHftASExtra}, {"PDMetadata", gHftPDMetadata},
+                  {"AcroColorHFT", gHftAcroColor}, {"AcroColorPrivateHFT", gHftAcroColorPrivate},
+                  {"PubSecHFT", gHftPubSec}, {"DigSigHFT", gHftDigSig}, {"Forms", gHftForms}};
+      for (const auto& k : kept) EXPECT_EQ(k.table, GrantedTable(host, k.name)) << k.name;
+      EXPECT_EQ(session.Unload(), 1);
+    }
+    EXPECT_TRUE(host.Problems().empty()) << host.Problems().front();
+  }
+  ResetPlugInCoreForTesting();
+}
+
+TEST(HandshakeTest, AMissingTableFailsTheHandshakeExactlyWhenItIsRequired) {
+  for (std::size_t i = 0; i < std::size(kImportList); ++i) {
+    const ListedTable& missing = kImportList[i];
+    SCOPED_TRACE(missing.name);
+    ResetPlugInCoreForTesting();
+    HostPolicy policy = HostPolicy::Current();
+    ASSERT_EQ(policy.tables.erase(missing.name), 1u);
+    HostSimulator host(policy);
+    PlugInSession session(host, &::PlugInMain, kHostWindow, kModuleInstance);
+    session.CallMain();
+    EXPECT_EQ(session.Handshake(), missing.required ? 0 : 1);
+    if (missing.required && i + 1 < std::size(kImportList)) {
+      EXPECT_FALSE(Requested(host, kImportList[i + 1].name)) << "the import goes on after a required table";
+    }
+    EXPECT_TRUE(host.Problems().empty());
+  }
+  ResetPlugInCoreForTesting();
 }
 
 TEST(HandshakeTest, RefusesWrongVersionsAndStoresNothing) {

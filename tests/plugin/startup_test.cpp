@@ -72,6 +72,19 @@ TEST_F(StartupTest, FullStartUpRegistersTheHandlerAndUnloadTakesEverythingBack) 
   EXPECT_TRUE(host_.Problems().empty()) << host_.Problems().front();
 }
 
+// The reset between tests restores the values the definitions give, so this
+// checks the definitions themselves.
+TEST_F(StartupTest, LoadedStateHasNoTablesAndTheNullHandlerName) {
+  EXPECT_EQ(gHandlerNameAtom, host::kNullAtom);
+  EXPECT_EQ(gKorean, 1);
+  EXPECT_EQ(gHftCore, nullptr);
+  EXPECT_EQ(gHftAcroSupport, nullptr);
+  EXPECT_EQ(gAcroSupportVersion, 0u);
+  EXPECT_EQ(gHftPubSec, nullptr);
+  EXPECT_EQ(gHandlerRecordFilled, 0);
+  EXPECT_FALSE(gInitMarker);
+}
+
 TEST_F(StartupTest, LanguageFlagFollowsTheHostLanguage) {
   EXPECT_EQ(gKorean, 1) << "Korean is in force before initialisation";
   const struct {
