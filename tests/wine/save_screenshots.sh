@@ -1,22 +1,22 @@
 #!/usr/bin/env bash
 # Saves the properties dialog's tabs as PNG files for a person to look at:
 # both tabs of a valid, timestamped signature in English and Korean, and the
-# real DLL's dialog as vlhost.exe shows it after validating a document.
-# usage: save_screenshots.sh LINKED_TEST.exe VLHOST.exe VLHandler.api OUTDIR
+# real DLL's dialog as vlhost.exe shows it after validating a fixture PDF.
+# usage: save_screenshots.sh LINKED_TEST.exe VLHOST.exe VLHandler.api OUTDIR NATIVE_BUILD_DIR
 set -euo pipefail
-linked=$1 vlhost=$2 dll=$3 out=$4
+linked=$1 vlhost=$2 dll=$3 out=$4 native=$5
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 run="$here/../../scripts/wine-gui-run"
 rm -rf "$out"
 mkdir -p "$out"
-python3 "$here/../ui/write_signed_form_pdf.py" "$out/form.pdf"
+"$native/fixtures/pdf/vl-pdf-fixtures" "$out" --only valid >/dev/null
 for language in ENU KOR; do
   VL_ARTIFACTS_DIR="Z:$out/valid-$language" VL_SCREENSHOT_LANGUAGE=$language \
     "$run" "$linked" --gtest_filter='*ScreenshotsOfBothTabs*' > "$out/valid-$language.log"
-  "$run" "$vlhost" properties "Z:$out/form.pdf" --plugin "Z:$dll" --language "$language" \
+  "$run" "$vlhost" properties "Z:$out/valid.pdf" --plugin "Z:$dll" --language "$language" \
     --screenshot "Z:$out/dll-$language" > "$out/dll-$language.txt"
 done
-rm "$out/form.pdf"
+rm "$out/valid.pdf"
 find "$out" -name '*.bmp' | while read -r bmp; do
   convert "$bmp" "${bmp%.bmp}.png"
   rm "$bmp"
