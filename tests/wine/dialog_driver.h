@@ -37,6 +37,9 @@ struct Ledger {
   };
   std::vector<Deletion> fileDeletions;
   std::vector<std::string> debugOutput;
+  // The shell's open, the module's sleeps and its file deletions, in order:
+  // "open FILE", "sleep MS", "delete FILE".
+  std::vector<std::string> fileEvents;
 
   void Clear() { *this = Ledger{}; }
 };
@@ -52,6 +55,7 @@ inline decltype(&SendDlgItemMessageA) gSendDlgItemMessageA;
 inline decltype(&DialogBoxParamA) gDialogBoxParamA;
 inline decltype(&DeleteFileA) gDeleteFileA;
 inline decltype(&OutputDebugStringA) gOutputDebugStringA;
+inline decltype(&Sleep) gSleep;
 
 inline HBRUSH WINAPI CreateSolidBrush(COLORREF colour) {
   HBRUSH brush = gCreateSolidBrush(colour);
@@ -98,11 +102,17 @@ inline HINSTANCE WINAPI ShellExecuteA(HWND parent, LPCSTR verb, LPCSTR file, LPC
   request.parent = parent;
   request.tick = GetTickCount();
   gLedger.shellRequests.push_back(request);
+  gLedger.fileEvents.push_back("open " + request.file);
   return reinterpret_cast<HINSTANCE>(42);
 }
 inline BOOL WINAPI DeleteFileA(LPCSTR path) {
   gLedger.fileDeletions.push_back({path != nullptr ? path : "", GetTickCount()});
+  gLedger.fileEvents.push_back("delete " + gLedger.fileDeletions.back().path);
   return gDeleteFileA(path);
+}
+inline void WINAPI Sleep(DWORD milliseconds) {
+  gLedger.fileEvents.push_back("sleep " + std::to_string(milliseconds));
+  gSleep(milliseconds);
 }
 inline void WINAPI OutputDebugStringA(LPCSTR text) {
   gLedger.debugOutput.emplace_back(text != nullptr ? text : "");
@@ -124,6 +134,7 @@ class LedgerHooks {
     hooks_.Hook("shell32.dll", "ShellExecuteA", (void*)&hooked::ShellExecuteA);
     Take(gDeleteFileA, hooks_.Hook("kernel32.dll", "DeleteFileA", (void*)&hooked::DeleteFileA));
     Take(gOutputDebugStringA, hooks_.Hook("kernel32.dll", "OutputDebugStringA", (void*)&hooked::OutputDebugStringA));
+    Take(gSleep, hooks_.Hook("kernel32.dll", "Sleep", (void*)&hooked::Sleep));
     gLedger.Clear();
   }
   bool Complete() const { return complete_; }

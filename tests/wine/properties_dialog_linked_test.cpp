@@ -252,9 +252,8 @@ TEST_F(CertificateButtonTest, OpensTheTokensCertificatesAndDeletesTheFileAfterHa
     EXPECT_TRUE(request.fileExisted);
     EXPECT_EQ(request.fileContents, std::string(reinterpret_cast<const char*>(gTokenInfo.certificates),
                                                 gTokenInfo.certificatesLength));
-    ASSERT_EQ(gLedger.fileDeletions.size(), 1u);
-    EXPECT_EQ(gLedger.fileDeletions[0].path, request.file);
-    EXPECT_GE(gLedger.fileDeletions[0].tick - request.tick, 490u) << "deleted after the half-second wait";
+    const std::vector<std::string> expected = {"open " + request.file, "sleep 500", "delete " + request.file};
+    EXPECT_EQ(gLedger.fileEvents, expected) << "deleted after a half-second wait";
     EXPECT_TRUE(filesAfterPress_.empty()) << "left in the temporary folder: " << filesAfterPress_[0];
   }
 }
