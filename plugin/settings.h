@@ -22,8 +22,8 @@ const TimeServerSettings& GetTimeServerSettings();
 // Replaces the built-in time servers for the rest of the process.
 void SetTimeServerSettings(const TimeServerSettings& servers);
 
-// The signer as the expired state's detail texts name him: a display name,
-// a blank and an e-mail address in angle brackets, printable ASCII.
+// The signer that the expired state's detail texts name: a display name, a
+// blank and an e-mail address in angle brackets, printable ASCII.
 const std::string& GetSignerDisplayText();
 // Replaces it for the rest of the process; false (and nothing changed) for a
 // text not of that form.

@@ -198,7 +198,7 @@ TEST_F(DllDialogTest, ShowsTheUnknownStateWithOneTabInEnglish) {
         EXPECT_EQ(TextOf(timestamp, 2022), "Versio:n");
         EXPECT_EQ(TextOf(timestamp, 2038), "Certificate");
         EXPECT_EQ(TextOf(timestamp, 2055), "bits");
-        EXPECT_TRUE(IsWindowVisible(GetDlgItem(timestamp, 2038)) || !IsWindowVisible(timestamp));
+        EXPECT_TRUE(GetWindowLongA(GetDlgItem(timestamp, 2038), GWL_STYLE) & WS_VISIBLE) << "the button is shown";
         for (int id : {2045, 2046, 2047, 2050, 2048, 2051, 2049, 2052, 2053, 2054}) {
           EXPECT_EQ(TextOf(timestamp, id), "") << id;
         }
