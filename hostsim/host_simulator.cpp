@@ -137,9 +137,11 @@ void HostSimulator::BuildTables() {
   InstallPubSecTable(AddTable("PubSecHFT").entries);
   InstallCosTable(AddTable("Cos").entries);
   InstallPDModelTable(AddTable("PDModel").entries);
+  InstallDigSigTable(AddTable("DigSigHFT").entries);
+  InstallFormsTable(AddTable("Forms").entries);
 
   // Tables whose operations the plug-in does not call yet.
-  for (const char* name : {"DigSigHFT", "Forms", "PDFEditWrite", "PDFEditRead", "PDSysFont",
+  for (const char* name : {"PDFEditWrite", "PDFEditRead", "PDSysFont",
                            "PagePDEContent", "PDSWrite", "PDSRead", "Win", "PDMetadata", "AcroColorHFT",
                            "AcroColorPrivateHFT"}) {
     AddTable(name);

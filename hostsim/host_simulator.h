@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "hostsim/containers.h"
+#include "hostsim/signature_appearances.h"
 #include "plugin/host_api.h"
 
 namespace vl::hostsim {
@@ -57,6 +58,9 @@ struct HostPolicy {
   // Operations ("ASExtra.10") that fail by raising a HostFailure into a
   // linked-in plug-in; a loaded DLL sees them answer null instead.
   std::set<std::string> failingOperations;
+  // How many more of the plug-in's allocations (AcroSupport 1) the host
+  // grants before it answers null; -1 for no limit.
+  int allocationsGranted = -1;
 
   // A current host: every table the plug-in asks for, at the versions it asks.
   static HostPolicy Current();
@@ -171,6 +175,10 @@ class HostSimulator {
   void UnregisterEvent(std::int32_t event, host::PlugInHandle owner, host::Callback callback);
   const std::vector<EventRegistration>& EventHandlers() const { return eventHandlers_; }
 
+  // Stored appearances, widget records and the appearances made for signatures.
+  SignatureAppearances& Appearances() { return appearances_; }
+  const SignatureAppearances& Appearances() const { return appearances_; }
+
   // The signature handler record the plug-in registered.
   host::Bool16 RegisterHandler(host::PlugInHandle owner, void* record);
   void UnregisterHandler(void* record);
@@ -225,6 +233,7 @@ class HostSimulator {
   std::unique_ptr<DocumentModel> documents_;
   std::vector<TableRequest> tableRequests_;
   std::vector<EventRegistration> eventHandlers_;
+  SignatureAppearances appearances_;
   const host::SignatureHandlerRecord* handler_ = nullptr;
   std::vector<host::Callback> handlerSlots_;  // as registered
   LoginState* handlerLoginState_ = nullptr;   // as registered

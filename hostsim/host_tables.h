@@ -70,5 +70,7 @@ void InstallAcroSupportTable(TableEntries& entries);
 void InstallPubSecTable(TableEntries& entries);
 void InstallCosTable(TableEntries& entries);
 void InstallPDModelTable(TableEntries& entries);
+void InstallDigSigTable(TableEntries& entries);
+void InstallFormsTable(TableEntries& entries);
 
 }  // namespace vl::hostsim

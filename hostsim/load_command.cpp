@@ -6,6 +6,7 @@
 #include "hostsim/json_writer.h"
 #include "hostsim/plugin_module.h"
 #include "hostsim/plugin_session.h"
+#include "hostsim/properties_report.h"
 
 namespace vl::hostsim {
 
@@ -15,11 +16,27 @@ struct LoadOptions {
   std::string language = "ENU";
   bool refuseHandler = false;
   bool json = false;
+  bool properties = false;
+  std::vector<std::string> appearances;  // the host's stored appearances
   std::string plugInPath;  // empty: the linked plug-in
 };
 
 const char kUsage[] =
-    "usage: vlhost load [--language CODE] [--refuse-handler] [--plugin FILE.api] [--json]\n";
+    "usage: vlhost load [--language CODE] [--refuse-handler] [--plugin FILE.api] [--json]\n"
+    "                   [--properties] [--appearances NAME,...]\n";
+
+std::vector<std::string> SplitNames(const std::string& list) {
+  std::vector<std::string> names;
+  std::size_t start = 0;
+  while (start <= list.size()) {
+    const std::size_t comma = list.find(',', start);
+    const std::size_t end = comma == std::string::npos ? list.size() : comma;
+    if (end > start) names.push_back(list.substr(start, end - start));
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+  return names;
+}
 
 bool ParseOptions(const std::vector<std::string>& args, LoadOptions& options, std::ostream& err) {
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -28,6 +45,10 @@ bool ParseOptions(const std::vector<std::string>& args, LoadOptions& options, st
       options.json = true;
     } else if (arg == "--refuse-handler") {
       options.refuseHandler = true;
+    } else if (arg == "--properties") {
+      options.properties = true;
+    } else if (arg == "--appearances" && i + 1 < args.size()) {
+      options.appearances = SplitNames(args[++i]);
     } else if ((arg == "--language" || arg == "--plugin") && i + 1 < args.size()) {
       (arg == "--language" ? options.language : options.plugInPath) = args[++i];
     } else {
@@ -64,6 +85,28 @@ std::string GrantedTables(const HostSimulator& host) {
   return text;
 }
 
+void PrintAnswers(const char* heading, const std::vector<PropertyAnswer>& answers, std::ostream& out) {
+  out << heading << "\n";
+  for (const auto& answer : answers) {
+    out << "  " << answer.callback << " " << answer.key;
+    if (!answer.argument.empty()) out << " (" << answer.argument << ")";
+    out << ": " << answer.answer << "\n";
+  }
+}
+
+void WriteAnswers(const std::vector<PropertyAnswer>& answers, JsonWriter& json) {
+  json.BeginArray();
+  for (const auto& answer : answers) {
+    json.BeginObject()
+        .Field("callback", answer.callback)
+        .Field("key", answer.key)
+        .Field("argument", answer.argument)
+        .Field("answer", answer.answer)
+        .EndObject();
+  }
+  json.EndArray();
+}
+
 }  // namespace
 
 int RunLoadCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -87,10 +130,17 @@ int RunLoadCommand(const std::vector<std::string>& args, std::ostream& out, std:
   policy.acceptHandler = !options.refuseHandler;
   policy.raiseMisuse = module->LinkedIn();
   HostSimulator host(policy);
+  host.Appearances().stored = options.appearances;
   PlugInSession session(host, module->Main(), nullptr, module->Instance());
 
   session.Load();
   const HandlerView afterInit = ViewHandler(host);
+  PropertyCallbacks propertyCallbacks;
+  std::vector<PropertyAnswer> withLoginState, withoutLoginState;
+  if (options.properties && host.Handler() != nullptr) {
+    propertyCallbacks = PropertyCallbacks::Of(host, *host.Handler());
+    withLoginState = AskProperties(host, propertyCallbacks);
+  }
   // A host that refuses the record: the plug-in takes it down at once
   // (every callback it made for it destroyed before initialisation
   // returns), may answer initialisation either way, and asks for no
@@ -102,6 +152,13 @@ int RunLoadCommand(const std::vector<std::string>& args, std::ostream& out, std:
   const std::size_t callbacksBeforeUnload = host.CallbacksDestroyed();
   const int unregistrationsBeforeUnload = host.HandlerUnregistrations();
   if (session.UnloadDue()) session.Unload();
+  // The plug-in is still loaded, but its record and login state are gone.
+  if (options.properties && propertyCallbacks.answerBool != nullptr) {
+    withoutLoginState = AskProperties(host, propertyCallbacks);
+  }
+  if (const std::size_t open = host.Appearances().ListsLeftOpen(); open != 0) {
+    host.Problem("PubSecHFT.8: " + std::to_string(open) + " list(s) of stored appearances opened and not closed");
+  }
   const std::size_t handlerCallbacksDestroyed = host.CallbacksDestroyed() - callbacksBeforeUnload;
   const int unregistrationsAtUnload = host.HandlerUnregistrations() - unregistrationsBeforeUnload;
 
@@ -136,6 +193,13 @@ int RunLoadCommand(const std::vector<std::string>& args, std::ostream& out, std:
         .Field("callbacksDestroyedAtUnload", handlerCallbacksDestroyed)
         .Field("handlerHeldAfterUnload", host.Handler() != nullptr)
         .Field("eventHandlersLeft", host.EventHandlers().size());
+    if (options.properties) {
+      json.Key("properties").BeginObject().Key("withLoginState");
+      WriteAnswers(withLoginState, json);
+      json.Key("withoutLoginState");
+      WriteAnswers(withoutLoginState, json);
+      json.EndObject();
+    }
     json.Key("problems").BeginArray();
     for (const auto& problem : host.Problems()) json.String(problem);
     json.EndArray().Field("ok", clean).EndObject();
@@ -166,6 +230,10 @@ int RunLoadCommand(const std::vector<std::string>& args, std::ostream& out, std:
       << (host.Handler() == nullptr ? "released" : "still held") << " (" << unregistrationsAtUnload
       << (unregistrationsAtUnload == 1 ? " unregistration" : " unregistrations") << "), "
       << host.EventHandlers().size() << " event handlers left\n";
+  if (options.properties) {
+    PrintAnswers("properties, with the record's login state (none given):", withLoginState, out);
+    PrintAnswers("properties, after unload (no login state):", withoutLoginState, out);
+  }
   for (const auto& problem : host.Problems()) out << "problem: " << problem << "\n";
   out << (clean ? "ok" : "FAILED") << "\n";
   return clean ? 0 : 1;

@@ -9,6 +9,9 @@ namespace {
 
 void* VL_HOSTCALL SimSupportAllocate(std::uint32_t size) {
   Sim().Log("AcroSupport.1 " + std::to_string(size));
+  int& granted = Sim().Policy().allocationsGranted;
+  if (granted == 0) return nullptr;
+  if (granted > 0) --granted;
   return Sim().Allocate(size);
 }
 

@@ -107,6 +107,17 @@ void VL_HOSTCALL SimContainerPutBytes(host::Container container, const char* key
   Sim().Containers().Put(container, std::move(put));
 }
 
+// The test of an error value. This host's error values are the ones
+// ASExtra selector 37 makes (the severity bit 0x40000000 with an index of
+// its own); the test answers 1 for such a value and 0 for every other one,
+// so for 0, the value a login state holds before any failure. The handler's
+// "exception" property thus answers its fixed message (index -1) only after
+// a failure was recorded.
+host::Bool16 VL_HOSTCALL SimErrorValueTest(host::ErrorValue value) {
+  Sim().Log("ASExtra.90 " + Hex(static_cast<std::uint32_t>(value)));
+  return Sim().ErrorMessage(value).has_value() ? 1 : 0;
+}
+
 }  // namespace
 
 void InstallASExtraTable(TableEntries& entries) {
@@ -120,6 +131,7 @@ void InstallASExtraTable(TableEntries& entries) {
   Install<host::op::ContainerPutInt>(entries, &SimContainerPutInt);
   Install<host::op::ContainerPutText>(entries, &SimContainerPutText);
   Install<host::op::ContainerPutBytes>(entries, &SimContainerPutBytes);
+  Install<host::op::ErrorValueTest>(entries, &SimErrorValueTest);
 }
 
 }  // namespace vl::hostsim

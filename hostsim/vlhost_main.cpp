@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "hostsim/appearance_command.h"
 #include "hostsim/load_command.h"
 #include "hostsim/properties_command.h"
 #include "hostsim/read_contents_command.h"
@@ -17,6 +18,8 @@ const char kUsage[] =
     "  time    ask the time servers for the date as the plug-in does\n"
     "  read-contents FILE.der\n"
     "          read a signature's CMS contents as the plug-in does and print what it keeps\n"
+    "  appearance FILE.pdf FIELD [--page N] [--out OUT.pdf] [--png OUT.png]\n"
+    "          have the handler build a signature field's appearance XObject and render it\n"
     "  properties FILE.pdf [--language KOR|ENU] [--screenshot DIR]\n"
     "          validate the document's signatures, print the validity texts, then show\n"
     "          the signature's properties dialog\n";
@@ -33,6 +36,7 @@ int main(int argc, char** argv) {
   try {
     if (command == "load") return vl::hostsim::RunLoadCommand(args, std::cout, std::cerr);
     if (command == "time") return vl::hostsim::RunTimeCommand(args, std::cout, std::cerr);
+    if (command == "appearance") return vl::hostsim::RunAppearanceCommand(args, std::cout, std::cerr);
     if (command == "properties") return vl::hostsim::RunPropertiesCommand(args, std::cout, std::cerr);
     if (command == "read-contents") return vl::hostsim::RunReadContentsCommand(args, std::cout, std::cerr);
     if (command == "--help" || command == "help") {

@@ -76,6 +76,7 @@ enum CosType : std::int32_t {
   kCosString = 5,
   kCosDict = 6,
   kCosArray = 7,
+  kCosStream = 8,
 };
 
 // A rectangle in 16.16 fixed point, in the host's order.

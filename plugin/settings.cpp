@@ -1,30 +1,75 @@
 #include "plugin/settings.h"
 
-// The build's values, configured from the CMake cache (VL_PRIMARY_TIME_SERVER
-// and its kin) into the build tree, not onto compiler command lines.
-#include "plugin/settings_built_in.h"
+#include <algorithm>
+
+#include "plugin/built_in_settings.h"
 
 namespace vl {
 
 namespace {
 
-TimeServerSettings& CurrentTimeServers() {
-  static TimeServerSettings servers{kBuiltInPrimaryTimeServer, kBuiltInFallbackTimeServer};
-  return servers;
+struct CurrentSettings {
+  TimeServerSettings timeServers;
+  std::string expectedOrganization;
+  std::vector<std::uint8_t> issuingCertificate;
+  ExpiryRecordKey expiryKey;
+  std::string signerDisplayText;
+};
+
+CurrentSettings FromBuild() {
+  const BuiltInSettings& built = kBuiltInSettings;
+  CurrentSettings settings;
+  settings.timeServers = {built.primaryTimeServer, built.fallbackTimeServer};
+  settings.expectedOrganization = built.expectedOrganization;
+  if (built.issuingCertificate != nullptr) {
+    settings.issuingCertificate.assign(built.issuingCertificate,
+                                       built.issuingCertificate + built.issuingCertificateSize);
+  }
+  std::copy(built.expiryKey, built.expiryKey + kExpiryKeySize, settings.expiryKey.key.begin());
+  std::copy(built.expiryIv, built.expiryIv + kExpiryIvSize, settings.expiryKey.iv.begin());
+  settings.signerDisplayText = built.signerDisplayText;
+  return settings;
 }
 
-std::string& CurrentSignerDisplayText() {
-  static std::string text = kBuiltInSignerDisplayText;
-  return text;
+CurrentSettings& Current() {
+  static CurrentSettings settings = FromBuild();
+  return settings;
+}
+
+bool IsPrintableAscii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return c > 0x20 && c < 0x7f; });
 }
 
 }  // namespace
 
-const TimeServerSettings& GetTimeServerSettings() { return CurrentTimeServers(); }
+const TimeServerSettings& GetTimeServerSettings() { return Current().timeServers; }
 
-void SetTimeServerSettings(const TimeServerSettings& servers) { CurrentTimeServers() = servers; }
+void SetTimeServerSettings(const TimeServerSettings& servers) { Current().timeServers = servers; }
 
-const std::string& GetSignerDisplayText() { return CurrentSignerDisplayText(); }
+const std::string& GetExpectedOrganization() { return Current().expectedOrganization; }
+
+void SetExpectedOrganization(const std::string& organization) { Current().expectedOrganization = organization; }
+
+const std::vector<std::uint8_t>& GetIssuingCertificate() { return Current().issuingCertificate; }
+
+void SetIssuingCertificate(std::vector<std::uint8_t> certificate) {
+  Current().issuingCertificate = std::move(certificate);
+}
+
+const ExpiryRecordKey& GetExpiryRecordKey() { return Current().expiryKey; }
+
+bool SetExpiryRecordKey(std::string_view key, std::string_view iv) {
+  if (key.size() != kExpiryKeySize || iv.size() != kExpiryIvSize || !IsPrintableAscii(key) ||
+      !IsPrintableAscii(iv)) {
+    return false;
+  }
+  ExpiryRecordKey& current = Current().expiryKey;
+  std::copy(key.begin(), key.end(), current.key.begin());
+  std::copy(iv.begin(), iv.end(), current.iv.begin());
+  return true;
+}
+
+const std::string& GetSignerDisplayText() { return Current().signerDisplayText; }
 
 bool IsSignerDisplayText(const std::string& text) {
   // "Name <address>": a name without angle brackets, one blank, and an
@@ -41,13 +86,10 @@ bool IsSignerDisplayText(const std::string& text) {
 
 bool SetSignerDisplayText(const std::string& text) {
   if (!IsSignerDisplayText(text)) return false;
-  CurrentSignerDisplayText() = text;
+  Current().signerDisplayText = text;
   return true;
 }
 
-void RestoreBuiltInSettings() {
-  CurrentTimeServers() = {kBuiltInPrimaryTimeServer, kBuiltInFallbackTimeServer};
-  CurrentSignerDisplayText() = kBuiltInSignerDisplayText;
-}
+void RestoreBuiltInSettings() { Current() = FromBuild(); }
 
 }  // namespace vl

@@ -7,7 +7,12 @@
 // logs a setting, and no secret is ever added to a description or dump.
 #pragma once
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace vl {
 
@@ -21,6 +26,32 @@ struct TimeServerSettings {
 const TimeServerSettings& GetTimeServerSettings();
 // Replaces the built-in time servers for the rest of the process.
 void SetTimeServerSettings(const TimeServerSettings& servers);
+
+// The organization a signer must belong to: its first six characters are
+// compared, ignoring the case of ASCII letters, with the organization and the
+// organizational unit of the signer's issuer name.
+const std::string& GetExpectedOrganization();
+void SetExpectedOrganization(const std::string& organization);
+
+// The certificate that must have issued every signer certificate: the bytes
+// of a PEM or DER file as given, or empty when there is none (then no signer
+// is ever verified).
+const std::vector<std::uint8_t>& GetIssuingCertificate();
+void SetIssuingCertificate(std::vector<std::uint8_t> certificate);
+
+// The AES-256 key and the CBC initialisation vector of the expiry record,
+// each made of ASCII characters whose bytes are used as they stand.
+constexpr std::size_t kExpiryKeySize = 32;
+constexpr std::size_t kExpiryIvSize = 16;
+struct ExpiryRecordKey {
+  std::array<std::uint8_t, kExpiryKeySize> key;
+  std::array<std::uint8_t, kExpiryIvSize> iv;
+};
+
+const ExpiryRecordKey& GetExpiryRecordKey();
+// Replaces the key and the vector; false, changing nothing, unless `key` is
+// 32 and `iv` 16 printable ASCII characters.
+bool SetExpiryRecordKey(std::string_view key, std::string_view iv);
 
 // The signer that the expired state's detail texts name: a display name, a
 // blank and an e-mail address in angle brackets, printable ASCII.

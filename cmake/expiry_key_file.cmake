@@ -1,0 +1,35 @@
+# vl_read_expiry_key_file(FILE KEY_VAR IV_VAR)
+#
+# Reads an expiry key file: one line "key=" with 32 printable ASCII
+# characters and one line "iv=" with 16; "#" lines are comments. Sets
+# KEY_VAR and IV_VAR in the caller's scope. A malformed file is a fatal
+# error whose message names the file and the rule, never its contents.
+function(vl_read_expiry_key_file file key_var iv_var)
+  if(NOT EXISTS "${file}")
+    message(FATAL_ERROR "no expiry key file ${file}")
+  endif()
+  file(STRINGS "${file}" key_lines REGEX "^key=")
+  file(STRINGS "${file}" iv_lines REGEX "^iv=")
+  list(LENGTH key_lines key_count)
+  list(LENGTH iv_lines iv_count)
+  set(ok FALSE)
+  if(key_count EQUAL 1 AND iv_count EQUAL 1)
+    if(key_lines MATCHES "^key=([!-~]+)$")
+      set(key "${CMAKE_MATCH_1}")
+      if(iv_lines MATCHES "^iv=([!-~]+)$")
+        set(iv "${CMAKE_MATCH_1}")
+        string(LENGTH "${key}" key_length)
+        string(LENGTH "${iv}" iv_length)
+        if(key_length EQUAL 32 AND iv_length EQUAL 16)
+          set(ok TRUE)
+        endif()
+      endif()
+    endif()
+  endif()
+  if(NOT ok)
+    message(FATAL_ERROR "${file} is not an expiry key file: it needs one line \"key=\" with 32 "
+                        "printable ASCII characters and one line \"iv=\" with 16")
+  endif()
+  set(${key_var} "${key}" PARENT_SCOPE)
+  set(${iv_var} "${iv}" PARENT_SCOPE)
+endfunction()

@@ -1,0 +1,14 @@
+// vlhost appearance: has the handler build a signature field's appearance
+// XObject, makes it the widget's normal appearance and writes and renders
+// the document, so that a person sees the custom text layer.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace vl::hostsim {
+
+int RunAppearanceCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+}  // namespace vl::hostsim

@@ -1,0 +1,90 @@
+// Loads the test configuration's plug-in file (VLHandler-test.api: the test
+// issuing CA, the test expiry key, the loopback time server of
+// sntp-responder --fixed) the way the host does and validates every fixture
+// variant through its validation callback: the values it puts and the layers
+// it switches must be the ones the native build gives.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "hostsim/host_simulator.h"
+#include "hostsim/plugin_module.h"
+#include "hostsim/plugin_session.h"
+#include "tests/checker/validation_run.h"
+#include "tests/checker/variant_expectations.h"
+
+namespace vl::testing {
+namespace {
+
+std::string gPlugInPath;
+std::string gFixtureFolder;
+
+class ValidationDllTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    module_ = hostsim::PlugInModule::Open(gPlugInPath, error);
+    ASSERT_TRUE(module_) << error;
+    host_.Policy().raiseMisuse = false;  // never throw into the DLL
+    session_ = std::make_unique<hostsim::PlugInSession>(host_, module_->Main(), nullptr, module_->Instance());
+    ASSERT_TRUE(session_->Load());
+  }
+  void TearDown() override {
+    if (session_) {
+      EXPECT_EQ(session_->Unload(), 1);
+    }
+    EXPECT_TRUE(host_.Problems().empty()) << "first problem: " << host_.Problems().front();
+  }
+
+  std::unique_ptr<hostsim::PlugInModule> module_;
+  hostsim::HostSimulator host_;
+  std::unique_ptr<hostsim::PlugInSession> session_;
+};
+
+// The plug-in's state lives as long as the DLL, which stays in the process
+// once loaded: ctest runs each variant in a process of its own
+// (--gtest_filter=*/VARIANT).
+class EachVariant : public ValidationDllTest, public ::testing::WithParamInterface<VariantExpectation> {};
+
+TEST_P(EachVariant, GetsTheValuesAndLayersOfItsVerdict) {
+  const VariantExpectation& expected = GetParam();
+  SCOPED_TRACE(expected.why);
+  const DocumentOutcome outcome = ValidateDocument(host_, gFixtureFolder + "/" + expected.variant + ".pdf");
+  ASSERT_FALSE(outcome.fields.empty());
+  for (const FieldOutcome& field : outcome.fields) {
+    EXPECT_EQ(field.result, 1) << field.field;
+    EXPECT_EQ(field.values, expected.values) << field.field;
+  }
+  EXPECT_EQ(outcome.layers, expected.layers);
+}
+
+std::string VariantName(const ::testing::TestParamInfo<VariantExpectation>& info) {
+  std::string name = info.param.variant;
+  for (char& c : name) {
+    if (c == '-') c = '_';
+  }
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, EachVariant, ::testing::ValuesIn(VariantExpectations()), VariantName);
+
+}  // namespace
+}  // namespace vl::testing
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: validation_dll_test PATH\\VLHandler-test.api FIXTURE-FOLDER\n");
+    return 2;
+  }
+  vl::testing::gPlugInPath = argv[1];
+  vl::testing::gFixtureFolder = argv[2];
+  const int result = RUN_ALL_TESTS();
+  if (::testing::UnitTest::GetInstance()->test_to_run_count() == 0) {
+    std::fprintf(stderr, "validation_dll_test: no test matches the filter\n");
+    return 1;
+  }
+  return result;
+}
