@@ -8,6 +8,7 @@
 #include "hostsim/properties_command.h"
 #include "hostsim/read_contents_command.h"
 #include "hostsim/time_command.h"
+#include "hostsim/validate_command.h"
 
 namespace {
 
@@ -20,6 +21,8 @@ const char kUsage[] =
     "          read a signature's CMS contents as the plug-in does and print what it keeps\n"
     "  appearance FILE.pdf FIELD [--page N] [--out OUT.pdf] [--png OUT.png]\n"
     "          have the handler build a signature field's appearance XObject and render it\n"
+    "  validate FILE.pdf [--settings FILE] [--json] [--out OUT.pdf] [--png OUT.png] ...\n"
+    "          validate the document's signatures as the host does and show the handler's answers\n"
     "  properties FILE.pdf [--language KOR|ENU] [--screenshot DIR]\n"
     "          validate the document's signatures, print the validity texts, then show\n"
     "          the signature's properties dialog\n";
@@ -37,6 +40,7 @@ int main(int argc, char** argv) {
     if (command == "load") return vl::hostsim::RunLoadCommand(args, std::cout, std::cerr);
     if (command == "time") return vl::hostsim::RunTimeCommand(args, std::cout, std::cerr);
     if (command == "appearance") return vl::hostsim::RunAppearanceCommand(args, std::cout, std::cerr);
+    if (command == "validate") return vl::hostsim::RunValidateCommand(args, std::cout, std::cerr);
     if (command == "properties") return vl::hostsim::RunPropertiesCommand(args, std::cout, std::cerr);
     if (command == "read-contents") return vl::hostsim::RunReadContentsCommand(args, std::cout, std::cerr);
     if (command == "--help" || command == "help") {

@@ -1,0 +1,37 @@
+// vlhost validate: opens a PDF, loads the plug-in as the host does and has
+// the signature framework validate every signature field that names the
+// handler, one request after another in one process, as the host does while
+// the document is open; then reports what the handler answered and which
+// layer each widget shows, and unloads the plug-in.
+#pragma once
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "hostsim/plugin_module.h"
+
+namespace vl::hostsim {
+
+struct ValidateOptions {
+  std::string document;
+  std::string settingsPath;  // empty: the built-in settings
+  std::int32_t format = 4;
+  std::int32_t digestMethod = 3;
+  std::string plugInPath;    // empty: the plug-in linked into vlhost
+  bool json = false;
+  std::string outPath;
+  std::string pngPath;
+};
+
+// Exit codes: 0 a clean run; 1 the simulator recorded problems, or the
+// document or the plug-in could not be used; 2 a usage error (including
+// a settings file that cannot be used).
+int RunValidateCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+// The run itself, with the plug-in module given; the settings, when the
+// options name a file, have been applied already.
+int RunValidation(const ValidateOptions& options, PlugInModule& module, std::ostream& out, std::ostream& err);
+
+}  // namespace vl::hostsim
