@@ -1,14 +1,18 @@
+// vlhost properties: `vlhost validate`'s run (every handler field validated
+// as the host does, the report with the validity texts of each request),
+// then, with the plug-in still loaded, the host asks for the signature's
+// properties and the dialog is shown as this build can show it.
 #include "hostsim/properties_command.h"
 
 #include <memory>
+#include <optional>
+#include <sstream>
 
 #include "hostsim/dialog_display.h"
-#include "hostsim/document_model.h"
 #include "hostsim/host_simulator.h"
 #include "hostsim/plugin_module.h"
-#include "hostsim/plugin_session.h"
-#include "hostsim/signature_requests.h"
-#include "hostsim/validity_texts_report.h"
+#include "hostsim/settings_file.h"
+#include "hostsim/validate_command.h"
 
 namespace vl::hostsim {
 
@@ -16,56 +20,45 @@ namespace {
 
 struct PropertiesOptions {
   std::string document;
+  std::string settingsPath;
   std::string language = "ENU";
   std::string screenshotDirectory;
   std::string plugInPath;  // empty: the linked plug-in
 };
 
 const char kUsage[] =
-    "usage: vlhost properties FILE.pdf [--language KOR|ENU] [--screenshot DIR] [--plugin FILE.api]\n";
+    "usage: vlhost properties FILE.pdf [--settings FILE] [--language KOR|ENU] [--screenshot DIR] [--plugin FILE.api]\n"
+    "  validates the document as vlhost validate does, then shows the signature's properties dialog:\n"
+    "  natively every control's id and text is printed; under Windows the real dialog is shown (close it\n"
+    "  to go on), and with --screenshot DIR each tab is saved as DIR/tab-N.bmp and the dialog closed\n";
+
+bool Usage(std::ostream& err, const std::string& problem) {
+  err << "vlhost properties: " << problem << "\n" << kUsage;
+  return false;
+}
 
 bool ParseOptions(const std::vector<std::string>& args, PropertiesOptions& options, std::ostream& err) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    if ((arg == "--language" || arg == "--screenshot" || arg == "--plugin") && i + 1 < args.size()) {
-      std::string& target = arg == "--language"     ? options.language
+    if (arg == "--settings" || arg == "--language" || arg == "--screenshot" || arg == "--plugin") {
+      if (i + 1 == args.size() || args[i + 1].empty()) return Usage(err, arg + " needs a value");
+      std::string& target = arg == "--settings"     ? options.settingsPath
+                            : arg == "--language"   ? options.language
                             : arg == "--screenshot" ? options.screenshotDirectory
                                                     : options.plugInPath;
       target = args[++i];
     } else if (!arg.empty() && arg[0] != '-' && options.document.empty()) {
       options.document = arg;
     } else {
-      err << "vlhost properties: unexpected argument '" << arg << "'\n" << kUsage;
-      return false;
+      return Usage(err, "unexpected argument '" + arg + "'");
     }
   }
-  if (options.document.empty()) {
-    err << "vlhost properties: which document?\n" << kUsage;
-    return false;
-  }
-  if (options.language != "KOR" && options.language != "ENU") {
-    err << "vlhost properties: --language is KOR or ENU\n" << kUsage;
-    return false;
+  if (options.document.empty()) return Usage(err, "which document?");
+  if (options.language != "KOR" && options.language != "ENU") return Usage(err, "--language is KOR or ENU");
+  if (!options.settingsPath.empty() && !options.plugInPath.empty()) {
+    return Usage(err, "--settings cannot be used with --plugin: a plug-in file has its settings built in");
   }
   return true;
-}
-
-void PrintResults(std::ostream& out, const HostSimulator& host, host::Container results) {
-  const auto& puts = host.Containers().Puts(results);
-  if (puts.empty()) {
-    out << "  validity values: none\n";
-    return;
-  }
-  out << "  validity values:";
-  for (const ContainerPut& put : puts) {
-    out << " " << put.key << "=";
-    if (put.kind == ContainerPut::Kind::kInteger) {
-      out << put.integer;
-    } else {
-      out << "(" << put.bytes.size() << " bytes)";
-    }
-  }
-  out << "\n";
 }
 
 }  // namespace
@@ -74,11 +67,24 @@ int RunPropertiesCommand(const std::vector<std::string>& args, std::ostream& out
   PropertiesOptions options;
   if (!ParseOptions(args, options, err)) return 2;
 
+  std::string error;
+  if (!PrepareDialogDisplay(options.screenshotDirectory, error)) {
+    err << "vlhost properties: " << error << "\n";
+    return 2;
+  }
+  if (!options.settingsPath.empty()) {
+    std::optional<PlugInSettingsFile> settings = ReadSettingsFile(options.settingsPath, error);
+    if (!settings) {
+      err << "vlhost properties: " << error << "\n";
+      return 2;
+    }
+    ApplySettingsFile(*settings);
+  }
+
   std::unique_ptr<PlugInModule> module;
   if (options.plugInPath.empty()) {
     module = LinkedPlugIn();
   } else {
-    std::string error;
     module = PlugInModule::Open(options.plugInPath, error);
     if (!module) {
       err << "vlhost properties: " << error << "\n";
@@ -86,59 +92,25 @@ int RunPropertiesCommand(const std::vector<std::string>& args, std::ostream& out
     }
   }
 
-  HostPolicy policy = HostPolicy::Current();
-  policy.language = options.language;
-  policy.raiseMisuse = module->LinkedIn();
-  HostSimulator host(policy);
-  PlugInSession session(host, module->Main(), nullptr, module->Instance());
-  if (!session.Load() || host.Handler() == nullptr) {
-    err << "vlhost properties: the plug-in did not load and register its handler\n";
-    if (session.UnloadDue()) session.Unload();
-    return 1;
-  }
-
-  int status = 0;
-  try {
-    DocumentModel::Document& document = host.Documents().Open(options.document);
-    out << "document: " << options.document << "\n";
-    const auto fields = FindSignatureFields(document.Pdf());
-    int requests = 0;
-    for (const SignatureField& field : fields) {
-      if (!field.namesHandler) continue;
-      ValidationCall call(host, document, field, RequestOptions{});
-      const std::int32_t result = host.Invoke<host::handler::ValidateSignatureFn>(
-          host.Handler()->validateSignature, host.Handler()->loginState, call.Request());
-      call.CheckUntouched(host);
-      ++requests;
-      out << "field \"" << field.name << "\": validation " << result << "\n";
-      PrintResults(out, host, call.Results());
-      PrintValidityTexts(out, AskValidityTexts(host, call.Results()));
-    }
-    if (requests == 0) out << "no signature field names the handler\n";
-  } catch (const DocumentError& e) {
-    err << "vlhost properties: " << e.what() << "\n";
-    status = 1;
-  }
-
-  if (status == 0) {
-    std::string error;
-    if (!PrepareDialogDisplay(options.screenshotDirectory, error)) {
-      err << "vlhost properties: " << error << "\n";
-      status = 2;
-    } else {
-      host::SigPropDialogRequest request{};
-      const std::int32_t shown =
-          host.Invoke<host::handler::ShowSigPropDialogFn>(host.Handler()->showSigPropDialog, nullptr, &request);
-      out << "properties dialog: " << shown << "\n";
-      ReportDialogDisplay(out);
-      if (request.shown != 1 || request.word24 != 0) host.Problem("ShowSigPropDialog did not mark its request");
-    }
-  }
-
-  if (session.UnloadDue()) session.Unload();
-  for (const auto& problem : host.Problems()) out << "problem: " << problem << "\n";
-  if (status == 0 && !host.Problems().empty()) status = 1;
-  out << (status == 0 ? "ok" : "FAILED") << "\n";
+  ValidateOptions validate;
+  validate.document = options.document;
+  validate.settingsPath = options.settingsPath;
+  validate.plugInPath = options.plugInPath;
+  validate.language = options.language;
+  std::ostringstream dialog;
+  bool shown = false;
+  validate.afterValidation = [&](HostSimulator& host) {
+    host::SigPropDialogRequest request{};
+    const std::int32_t answer =
+        host.Invoke<host::handler::ShowSigPropDialogFn>(host.Handler()->showSigPropDialog, nullptr, &request);
+    shown = true;
+    dialog << "properties dialog: " << answer << "\n";
+    ReportDialogDisplay(dialog);
+    if (answer != 1) host.Problem("ShowSigPropDialog answered " + std::to_string(answer));
+    if (request.shown != 1 || request.word24 != 0) host.Problem("ShowSigPropDialog did not mark its request");
+  };
+  const int status = RunValidation(validate, *module, out, err);
+  out << (shown ? dialog.str() : "properties dialog: not asked for\n");
   return status;
 }
 

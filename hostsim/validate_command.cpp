@@ -138,8 +138,7 @@ void ReportLeaks(HostSimulator& host) {
   if (const std::size_t blocks = host.LiveAllocationsFrom("AcroSupport.1")) {
     host.Problem(Count(blocks, "block", "blocks") + " allocated with AcroSupport.1 never freed");
   }
-  // Values held with ASExtra 80 and never released with ASExtra 43 are
-  // reported here once the host keeps them.
+  host.ReportUnreleasedHeldValues();
 }
 
 // Unloads as `vlhost load` does and checks that everything was given back.
@@ -218,6 +217,7 @@ bool WriteDocument(QPDF& pdf, const std::string& path, std::string& error) {
 int RunValidation(const ValidateOptions& options, PlugInModule& module, std::ostream& out, std::ostream& err) {
   HostPolicy policy = HostPolicy::Current();
   policy.raiseMisuse = module.LinkedIn();
+  policy.language = options.language;
   HostSimulator host(policy);
   PlugInSession session(host, module.Main(), nullptr, module.Instance());
 
@@ -248,6 +248,7 @@ int RunValidation(const ValidateOptions& options, PlugInModule& module, std::ost
     }
   }
   if (document != nullptr) Validate(host, options, module.LinkedIn(), *document, fields, names, report);
+  if (document != nullptr && options.afterValidation) options.afterValidation(host);
   Unload(host, session);
 
   std::string failure;

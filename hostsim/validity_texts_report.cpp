@@ -27,25 +27,25 @@ std::vector<ValidityText> AskValidityTexts(HostSimulator& host, void* argument) 
 namespace {
 
 // One line per text line, indented under the first.
-std::string Indented(const std::string& text) {
+std::string Indented(const std::string& text, const std::string& indent) {
   std::string out;
   for (char c : text) {
     out += c;
-    if (c == '\n') out += "      ";
+    if (c == '\n') out += indent + "    ";
   }
   return out;
 }
 
 }  // namespace
 
-void PrintValidityTexts(std::ostream& out, const std::vector<ValidityText>& texts) {
+void PrintValidityTexts(std::ostream& out, const std::vector<ValidityText>& texts, const std::string& indent) {
   for (const ValidityText& text : texts) {
-    out << "  validity text " << text.kind << ": ";
+    out << indent << "validity text " << text.kind << ": ";
     if (!text.present) {
       out << "(none)\n";
       continue;
     }
-    out << "\"" << Indented(text.text) << "\"" << (text.fromUtf16 ? " (UTF-16)" : "") << "\n";
+    out << "\"" << Indented(text.text, indent) << "\"" << (text.fromUtf16 ? " (UTF-16)" : "") << "\n";
   }
 }
 

@@ -24,9 +24,9 @@ struct ValidityText {
 // value; a held value left unreleased after a call is recorded as a problem.
 std::vector<ValidityText> AskValidityTexts(HostSimulator& host, void* argument);
 
-// "  validity text 3: "Expired signature"" per kind with a text; "(none)"
-// for the others.
-void PrintValidityTexts(std::ostream& out, const std::vector<ValidityText>& texts);
+// "validity text 3: "Expired signature"" per kind, each line after `indent`;
+// "(none)" for a kind without a text.
+void PrintValidityTexts(std::ostream& out, const std::vector<ValidityText>& texts, const std::string& indent);
 // An array of {"kind", "text", "utf16"} objects, kinds without a text left out.
 void WriteValidityTexts(JsonWriter& json, const std::vector<ValidityText>& texts);
 

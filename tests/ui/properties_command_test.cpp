@@ -67,11 +67,11 @@ class PropertiesCommandTest : public ::testing::Test {
 TEST_F(PropertiesCommandTest, ValidatesPrintsTheTextsAndShowsTheDialog) {
   ASSERT_EQ(Run({Valid()}), 0) << out_.str() << err_.str();
   const std::string out = out_.str();
-  EXPECT_NE(out.find("field \"Signature1\": validation "), std::string::npos) << out;
+  EXPECT_NE(out.find("validation 1: \"Signature1\""), std::string::npos) << out;
   for (int kind = 1; kind <= 9; ++kind) {
     EXPECT_NE(out.find("  validity text " + std::to_string(kind) + ": "), std::string::npos) << kind;
   }
-  EXPECT_NE(out.find("  validity values: digest=7 "), std::string::npos) << "the valid state's values: " << out;
+  EXPECT_NE(out.find("  values put: digest 7, "), std::string::npos) << "the valid state's values: " << out;
   EXPECT_NE(out.find("  validity text 1: \"This is Veltrum's kVLSigValTextVLTop.\""), std::string::npos);
   EXPECT_NE(out.find("  validity text 2: (none)"), std::string::npos) << "valid: no expired-state texts";
   EXPECT_NE(out.find("properties dialog: 1\ndialog 201: \"Signature Properties\", tabs: \"Signature Properties\" "
@@ -82,8 +82,8 @@ TEST_F(PropertiesCommandTest, ValidatesPrintsTheTextsAndShowsTheDialog) {
   EXPECT_NE(out.find("timestamp tab (207): bitmap 208, hidden\n  2021: \"The signature includes an embedded timestamp.\""),
             std::string::npos);
   EXPECT_NE(out.find("  2022: \"Versio:n\""), std::string::npos) << "the timestamp tab's labels";
-  EXPECT_EQ(out.find("problem:"), std::string::npos) << out;
-  EXPECT_EQ(out.substr(out.size() - 3), "ok\n");
+  EXPECT_EQ(out.find("problem"), std::string::npos) << out;
+  EXPECT_NE(out.find("\nok\nproperties dialog: 1\n"), std::string::npos) << "the validation's verdict, then the dialog";
   EXPECT_EQ(platform::standin::DebugOutput().size(), 1u);
 }
 
@@ -114,8 +114,9 @@ TEST_F(PropertiesCommandTest, RefusesWhatItCannotDo) {
   EXPECT_EQ(Run({Valid(), "--bogus"}), 2);
   EXPECT_EQ(Run({Valid(), "--screenshot", "/tmp"}), 2) << "the native build has no window system";
   EXPECT_NE(err_.str().find("--screenshot needs the Windows build"), std::string::npos);
+  EXPECT_EQ(Run({Valid(), "--settings", "s.json", "--plugin", "x.api"}), 2);
   EXPECT_EQ(Run({(folder_ / "missing.pdf").string()}), 1);
-  EXPECT_NE(out_.str().find("FAILED"), std::string::npos);
+  EXPECT_NE(out_.str().find("properties dialog: not asked for"), std::string::npos) << out_.str();
 }
 
 }  // namespace
