@@ -293,16 +293,11 @@ int RunValidateCommand(const std::vector<std::string>& args, std::ostream& out, 
     ApplySettingsFile(*settings);
   }
 
-  std::unique_ptr<PlugInModule> module;
-  if (options.plugInPath.empty()) {
-    module = LinkedPlugIn();
-  } else {
-    std::string error;
-    module = PlugInModule::Open(options.plugInPath, error);
-    if (!module) {
-      err << "vlhost validate: " << error << "\n";
-      return 1;
-    }
+  std::string error;
+  std::unique_ptr<PlugInModule> module = PlugInFor(options.plugInPath, error);
+  if (!module) {
+    err << "vlhost validate: " << error << "\n";
+    return 1;
   }
   return RunValidation(options, *module, out, err);
 }
