@@ -81,15 +81,10 @@ int RunPropertiesCommand(const std::vector<std::string>& args, std::ostream& out
     ApplySettingsFile(*settings);
   }
 
-  std::unique_ptr<PlugInModule> module;
-  if (options.plugInPath.empty()) {
-    module = LinkedPlugIn();
-  } else {
-    module = PlugInModule::Open(options.plugInPath, error);
-    if (!module) {
-      err << "vlhost properties: " << error << "\n";
-      return 1;
-    }
+  std::unique_ptr<PlugInModule> module = PlugInFor(options.plugInPath, error);
+  if (!module) {
+    err << "vlhost properties: " << error << "\n";
+    return 1;
   }
 
   ValidateOptions validate;
