@@ -76,9 +76,10 @@ bool HoldsTogether(const std::uint8_t* data, std::size_t size) {
     return false;
   }
 
-  // The hash algorithm name only from its identifier.
-  static const std::uint8_t kSha256[] = {0x06, 0x09, 0x60, 0x86, 0x48, 0x01, 0x65, 0x03, 0x04, 0x02, 0x01};
-  static const std::uint8_t kSha512[] = {0x06, 0x09, 0x60, 0x86, 0x48, 0x01, 0x65, 0x03, 0x04, 0x02, 0x03};
+  // The hash algorithm name only from its identifier (whose length octets
+  // may take any form).
+  static const std::uint8_t kSha256[] = {0x60, 0x86, 0x48, 0x01, 0x65, 0x03, 0x04, 0x02, 0x01};
+  static const std::uint8_t kSha512[] = {0x60, 0x86, 0x48, 0x01, 0x65, 0x03, 0x04, 0x02, 0x03};
   const std::string name = t.hashAlgorithmName;
   if (name == "SHA 256") {
     if (!Contains(data, size, kSha256, sizeof kSha256)) return false;

@@ -40,7 +40,7 @@ std::uint64_t NtpSecondsSince1900(std::uint32_t seconds) {
 
 void NtpTimestampToSystemTime(std::uint32_t fraction, std::uint32_t seconds, SYSTEMTIME* utc) {
   const std::uint64_t since1900 = NtpSecondsSince1900(seconds);
-  // At most 99421 days, so the calendar arithmetic below fits in 32 bits.
+  // At most 74565 days, so the calendar arithmetic below fits in 32 bits.
   const auto days = static_cast<std::uint32_t>(since1900 / 86400);
   const auto secondOfDay = static_cast<std::uint32_t>(since1900 % 86400);
 

@@ -35,9 +35,9 @@ NtpTimestamp SystemTimeToNtpTimestamp(const SYSTEMTIME& utc);
 std::uint64_t NtpSecondsSince1900(std::uint32_t seconds);
 
 // Fills all eight fields of `utc`, day of week included, from an NTP
-// timestamp, its seconds read by NtpSecondsSince1900. The milliseconds are the fraction rounded to nearest; the last
-// half millisecond of a second, which would round up to 1000, gives 999 and
-// leaves the second as it is.
+// timestamp, its seconds read by NtpSecondsSince1900. The milliseconds are
+// the fraction rounded to nearest; the last half millisecond of a second,
+// which would round up to 1000, gives 999 and leaves the second as it is.
 void NtpTimestampToSystemTime(std::uint32_t fraction, std::uint32_t seconds, SYSTEMTIME* utc);
 
 }  // namespace vl
