@@ -1,5 +1,6 @@
 # vl_add_settings_library(NAME CONFIGURATION name PRIMARY server FALLBACK server
-#                         ORGANIZATION text [CERTIFICATE file] KEY_FILE file [OBJECT])
+#                         ORGANIZATION text [CERTIFICATE file] KEY_FILE file
+#                         [SIGNER "Name <address>"] [OBJECT])
 #
 # A library that holds one configuration's built-in settings (the definition
 # of vl::kBuiltInSettings). The values are written at configure time into a
@@ -9,7 +10,7 @@
 include(${CMAKE_CURRENT_LIST_DIR}/expiry_key_file.cmake)
 
 function(vl_add_settings_library name)
-  cmake_parse_arguments(S "OBJECT" "CONFIGURATION;PRIMARY;FALLBACK;ORGANIZATION;CERTIFICATE;KEY_FILE" "" ${ARGN})
+  cmake_parse_arguments(S "OBJECT" "CONFIGURATION;PRIMARY;FALLBACK;ORGANIZATION;CERTIFICATE;KEY_FILE;SIGNER" "" ${ARGN})
 
   foreach(server S_PRIMARY S_FALLBACK)
     if("${${server}}" STREQUAL "" OR "${${server}}" MATCHES "[\"\\\\ ]")
@@ -18,6 +19,15 @@ function(vl_add_settings_library name)
   endforeach()
   if("${S_ORGANIZATION}" MATCHES "[\"\\\\]")
     message(FATAL_ERROR "${name}: the expected organization must not hold quotes or backslashes")
+  endif()
+
+  # The signer display text of the expired state's detail texts: printable
+  # ASCII, a display name, a blank and an address in angle brackets.
+  if(NOT S_SIGNER)
+    set(S_SIGNER "Veltrum Signer <signer@veltrum.invalid>")
+  endif()
+  if(NOT "${S_SIGNER}" MATCHES "^[ -;=?-~]+ <[!-;=?-~]+@[!-;=?-~]+>$" OR "${S_SIGNER}" MATCHES "[\"\\\\]")
+    message(FATAL_ERROR "${name}: the signer display text must be a display name, a blank and an address in angle brackets")
   endif()
 
   # The issuing certificate: the file's bytes as they stand, PEM or DER.
@@ -47,6 +57,7 @@ function(vl_add_settings_library name)
   set(VL_SETTINGS_PRIMARY "${S_PRIMARY}")
   set(VL_SETTINGS_FALLBACK "${S_FALLBACK}")
   set(VL_SETTINGS_ORGANIZATION "${S_ORGANIZATION}")
+  set(VL_SETTINGS_SIGNER "${S_SIGNER}")
   set(VL_SETTINGS_CERTIFICATE_BYTES "${certificate_bytes}")
   set(VL_SETTINGS_EXPIRY_KEY_BYTES "${key_bytes}")
   set(VL_SETTINGS_EXPIRY_IV_BYTES "${iv_bytes}")

@@ -118,16 +118,11 @@ int RunAppearanceCommand(const std::vector<std::string>& args, std::ostream& out
   AppearanceOptions options;
   if (!ParseOptions(args, options, err)) return 2;
 
-  std::unique_ptr<PlugInModule> module;
-  if (options.plugInPath.empty()) {
-    module = LinkedPlugIn();
-  } else {
-    std::string error;
-    module = PlugInModule::Open(options.plugInPath, error);
-    if (!module) {
-      err << "vlhost appearance: " << error << "\n";
-      return 1;
-    }
+  std::string error;
+  std::unique_ptr<PlugInModule> module = PlugInFor(options.plugInPath, error);
+  if (!module) {
+    err << "vlhost appearance: " << error << "\n";
+    return 1;
   }
 
   HostPolicy policy = HostPolicy::Current();

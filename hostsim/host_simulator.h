@@ -55,6 +55,9 @@ struct HostPolicy {
   // HostFailure. Only for a plug-in linked into this program: an exception
   // must never cross into a plug-in loaded from a DLL.
   bool raiseMisuse = true;
+  // Operations ("ASExtra.10") that fail by raising a HostFailure into a
+  // linked-in plug-in; a loaded DLL sees them answer null instead.
+  std::set<std::string> failingOperations;
   // How many more of the plug-in's allocations (AcroSupport 1) the host
   // grants before it answers null; -1 for no limit.
   int allocationsGranted = -1;
@@ -132,6 +135,17 @@ class HostSimulator {
   const TextEntry* FindText(host::Text text) const;
   host::ErrorValue ErrorFromText(host::Text text);
   std::optional<std::string> ErrorMessage(host::ErrorValue value) const;
+
+  // Values held through ASExtra 80 for a callback's argument, each to be
+  // released once through ASExtra 43.
+  host::HeldValue HoldValue(void* argument);
+  void ReleaseHeldValue(host::HeldValue value);
+  std::size_t HeldValuesOutstanding() const;
+  std::size_t HeldValuesReleased() const;
+  // Records a problem for each value still held; answers how many there were.
+  std::size_t ReportUnreleasedHeldValues();
+  // True when the policy makes `operation` fail; raises when it may.
+  bool Fails(const std::string& operation);
 
   // Host memory. Each block remembers its size and who asked for it
   // ("AcroSupport.1" for the plug-in's own requests).
@@ -226,6 +240,11 @@ class HostSimulator {
   std::vector<host::Callback> refusedCallbacks_;
   int handlerRegistrations_ = 0;
   int handlerUnregistrations_ = 0;
+  struct HeldEntry {
+    void* argument;
+    bool released;
+  };
+  std::deque<HeldEntry> heldValues_;
   std::vector<std::string> calls_;
   std::vector<std::string> problems_;
   int plugInHandleToken_ = 0;

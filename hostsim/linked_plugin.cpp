@@ -17,4 +17,8 @@ class LinkedModule final : public PlugInModule {
 
 std::unique_ptr<PlugInModule> LinkedPlugIn() { return std::make_unique<LinkedModule>(); }
 
+std::unique_ptr<PlugInModule> PlugInFor(const std::string& path, std::string& error) {
+  return path.empty() ? LinkedPlugIn() : PlugInModule::Open(path, error);
+}
+
 }  // namespace vl::hostsim

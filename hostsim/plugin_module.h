@@ -27,4 +27,8 @@ class PlugInModule {
 // The plug-in linked into this program (defined beside the plug-in's code).
 std::unique_ptr<PlugInModule> LinkedPlugIn();
 
+// The plug-in of a command: the file at `path`, or the linked one when
+// `path` is empty; null with a reason in error when the file cannot be used.
+std::unique_ptr<PlugInModule> PlugInFor(const std::string& path, std::string& error);
+
 }  // namespace vl::hostsim

@@ -10,6 +10,7 @@ namespace {
 
 host::Text VL_HOSTCALL SimTextFromUtf16(const char16_t* text, std::int32_t format) {
   Sim().Log("ASExtra.4 " + std::to_string(format));
+  if (Sim().Fails("ASExtra.4")) return nullptr;
   if (text == nullptr) Sim().Misuse("ASExtra.4 with a null text");
   return Sim().NewUtf16Text(text);
 }
@@ -22,12 +23,23 @@ host::Text VL_HOSTCALL SimTextFromEncoded(const char* text, std::int32_t encodin
 
 host::Text VL_HOSTCALL SimTextFromString(const char* text) {
   Sim().Log("ASExtra.10 " + Quoted(text));
+  if (Sim().Fails("ASExtra.10")) return nullptr;
   return Sim().NewText(text == nullptr ? std::string() : std::string(text));
 }
 
 host::ErrorValue VL_HOSTCALL SimErrorFromText(host::Text text) {
   Sim().Log("ASExtra.37");
   return Sim().ErrorFromText(text);
+}
+
+host::HeldValue VL_HOSTCALL SimHoldCallbackValue(void* argument) {
+  Sim().Log("ASExtra.80 " + Pointer(argument));
+  return Sim().HoldValue(argument);
+}
+
+void VL_HOSTCALL SimReleaseHeldValue(host::HeldValue value) {
+  Sim().Log("ASExtra.43 " + Pointer(value));
+  Sim().ReleaseHeldValue(value);
 }
 
 // A container put needs a container the host made and a key.
@@ -113,6 +125,8 @@ void InstallASExtraTable(TableEntries& entries) {
   Install<host::op::TextFromEncoded>(entries, &SimTextFromEncoded);
   Install<host::op::TextFromString>(entries, &SimTextFromString);
   Install<host::op::ErrorFromText>(entries, &SimErrorFromText);
+  Install<host::op::HoldCallbackValue>(entries, &SimHoldCallbackValue);
+  Install<host::op::ReleaseHeldValue>(entries, &SimReleaseHeldValue);
   Install<host::op::ContainerGetInt>(entries, &SimContainerGetInt);
   Install<host::op::ContainerPutInt>(entries, &SimContainerPutInt);
   Install<host::op::ContainerPutText>(entries, &SimContainerPutText);

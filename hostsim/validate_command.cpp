@@ -142,8 +142,7 @@ void ReportLeaks(HostSimulator& host) {
   if (const std::size_t blocks = host.LiveAllocationsFrom("AcroSupport.1")) {
     host.Problem(Count(blocks, "block", "blocks") + " allocated with AcroSupport.1 never freed");
   }
-  // Values held with ASExtra 80 and never released with ASExtra 43 are
-  // reported here once the host keeps them.
+  host.ReportUnreleasedHeldValues();
 }
 
 // Unloads as `vlhost load` does and checks that everything was given back.
@@ -225,6 +224,7 @@ class StepTimer {
     laps_.emplace_back(step, std::chrono::duration<double>(now - last_).count());
     last_ = now;
   }
+  void Restart() { last_ = std::chrono::steady_clock::now(); }
   void Print(std::ostream& err) const {
     std::string line = "timings:";
     for (const auto& [step, seconds] : laps_) {
@@ -245,6 +245,7 @@ class StepTimer {
 int RunValidation(const ValidateOptions& options, PlugInModule& module, std::ostream& out, std::ostream& err) {
   HostPolicy policy = HostPolicy::Current();
   policy.raiseMisuse = module.LinkedIn();
+  policy.language = options.language;
   HostSimulator host(policy);
   PlugInSession session(host, module.Main(), nullptr, module.Instance());
 
@@ -279,6 +280,10 @@ int RunValidation(const ValidateOptions& options, PlugInModule& module, std::ost
   timer.Lap("open");
   if (document != nullptr) Validate(host, options, module.LinkedIn(), *document, fields, names, report);
   timer.Lap("validation");
+  if (document != nullptr && options.afterValidation) {
+    options.afterValidation(host);
+    timer.Restart();  // not part of any step timed
+  }
   Unload(host, session);
   timer.Lap("unload");
 
@@ -325,16 +330,11 @@ int RunValidateCommand(const std::vector<std::string>& args, std::ostream& out, 
     ApplySettingsFile(*settings);
   }
 
-  std::unique_ptr<PlugInModule> module;
-  if (options.plugInPath.empty()) {
-    module = LinkedPlugIn();
-  } else {
-    std::string error;
-    module = PlugInModule::Open(options.plugInPath, error);
-    if (!module) {
-      err << "vlhost validate: " << error << "\n";
-      return 1;
-    }
+  std::string error;
+  std::unique_ptr<PlugInModule> module = PlugInFor(options.plugInPath, error);
+  if (!module) {
+    err << "vlhost validate: " << error << "\n";
+    return 1;
   }
   return RunValidation(options, *module, out, err);
 }

@@ -6,10 +6,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "hostsim/host_simulator.h"
 #include "hostsim/plugin_module.h"
 
 namespace vl::hostsim {
@@ -24,6 +26,9 @@ struct ValidateOptions {
   std::string outPath;
   std::string pngPath;
   bool timings = false;      // the steps' seconds to the error output
+  std::string language = "ENU";  // the host's language
+  // Runs after the last request, while the plug-in is still loaded.
+  std::function<void(HostSimulator&)> afterValidation;
 };
 
 // Exit codes: 0 a clean run; 1 the simulator recorded problems, or the

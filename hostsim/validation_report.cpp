@@ -1,5 +1,7 @@
 #include "hostsim/validation_report.h"
 
+#include "hostsim/validity_texts_report.h"
+
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -184,8 +186,13 @@ void AddRequestSections(RequestContext& context, RequestReport& report) {
         "appearance", [appearance](JsonWriter& json) { WriteAppearanceReport(appearance, json); },
         [appearance](std::ostream& out, const std::string& indent) { PrintAppearanceReport(appearance, out, indent); }});
   }
-  // The validity texts of kinds 1 to 9 for the request's value come here
-  // (hostsim/validity_texts_report.h), after the appearance.
+  // The validity texts of kinds 1 to 9, for the request's result container.
+  if (handler.answerSigValText != nullptr) {
+    const std::vector<ValidityText> texts = AskValidityTexts(context.host, context.call.Results());
+    report.sections.push_back(ReportSection{
+        "validityTexts", [texts](JsonWriter& json) { WriteValidityTexts(json, texts); },
+        [texts](std::ostream& out, const std::string& indent) { PrintValidityTexts(out, texts, indent); }});
+  }
 }
 
 void WriteJsonReport(const ValidationReport& report, std::ostream& out) {

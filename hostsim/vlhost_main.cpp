@@ -5,6 +5,7 @@
 
 #include "hostsim/appearance_command.h"
 #include "hostsim/load_command.h"
+#include "hostsim/properties_command.h"
 #include "hostsim/read_contents_command.h"
 #include "hostsim/time_command.h"
 #include "hostsim/validate_command.h"
@@ -21,7 +22,10 @@ const char kUsage[] =
     "  appearance FILE.pdf FIELD [--page N] [--out OUT.pdf] [--png OUT.png]\n"
     "          have the handler build a signature field's appearance XObject and render it\n"
     "  validate FILE.pdf [--settings FILE] [--json] [--out OUT.pdf] [--png OUT.png] ...\n"
-    "          validate the document's signatures as the host does and show the handler's answers\n";
+    "          validate the document's signatures as the host does and show the handler's answers\n"
+    "  properties FILE.pdf [--language KOR|ENU] [--screenshot DIR]\n"
+    "          validate the document's signatures, print the validity texts, then show\n"
+    "          the signature's properties dialog\n";
 
 }  // namespace
 
@@ -37,6 +41,7 @@ int main(int argc, char** argv) {
     if (command == "time") return vl::hostsim::RunTimeCommand(args, std::cout, std::cerr);
     if (command == "appearance") return vl::hostsim::RunAppearanceCommand(args, std::cout, std::cerr);
     if (command == "validate") return vl::hostsim::RunValidateCommand(args, std::cout, std::cerr);
+    if (command == "properties") return vl::hostsim::RunPropertiesCommand(args, std::cout, std::cerr);
     if (command == "read-contents") return vl::hostsim::RunReadContentsCommand(args, std::cout, std::cerr);
     if (command == "--help" || command == "help") {
       std::cout << kUsage;

@@ -33,8 +33,16 @@ NtpTimestamp SystemTimeToNtpTimestamp(const SYSTEMTIME& utc) {
   return {static_cast<std::uint32_t>(seconds), kMillisecondFractions[milliseconds]};
 }
 
+std::uint64_t NtpSecondsSince1900(std::uint32_t seconds) {
+  constexpr std::uint64_t kEra = std::uint64_t{1} << 32;
+  return (seconds & 0x80000000u) != 0 ? seconds : kEra + seconds;
+}
+
 void NtpTimestampToSystemTime(std::uint32_t fraction, std::uint32_t seconds, SYSTEMTIME* utc) {
-  const std::uint32_t days = seconds / 86400;
+  const std::uint64_t since1900 = NtpSecondsSince1900(seconds);
+  // At most 74565 days, so the calendar arithmetic below fits in 32 bits.
+  const auto days = static_cast<std::uint32_t>(since1900 / 86400);
+  const auto secondOfDay = static_cast<std::uint32_t>(since1900 % 86400);
 
   // Civil date from the day count, March-based Gregorian.
   const std::uint32_t b = (4 * days + 2775607) / 146097;
@@ -53,9 +61,9 @@ void NtpTimestampToSystemTime(std::uint32_t fraction, std::uint32_t seconds, SYS
   }
 
   utc->wDayOfWeek = static_cast<std::uint16_t>((days + 2415022) % 7);  // 1900-01-01 was a Monday
-  utc->wHour = static_cast<std::uint16_t>((seconds / 3600) % 24);
-  utc->wMinute = static_cast<std::uint16_t>((seconds / 60) % 60);
-  utc->wSecond = static_cast<std::uint16_t>(seconds % 60);
+  utc->wHour = static_cast<std::uint16_t>(secondOfDay / 3600);
+  utc->wMinute = static_cast<std::uint16_t>((secondOfDay / 60) % 60);
+  utc->wSecond = static_cast<std::uint16_t>(secondOfDay % 60);
 
   const auto milliseconds = static_cast<std::uint32_t>(fraction * 1000.0 / 4294967295.0 + 0.5);
   utc->wMilliseconds = static_cast<std::uint16_t>(std::min<std::uint32_t>(milliseconds, 999));

@@ -21,6 +21,11 @@ std::uint32_t GetBigEndian(const std::uint8_t* in) {
   return std::uint32_t{in[0]} << 24 | std::uint32_t{in[1]} << 16 | std::uint32_t{in[2]} << 8 | in[3];
 }
 
+// All 64 bits zero; seconds 0 with a fraction is a time just past the wrap.
+bool IsZeroTimestamp(const std::uint8_t* timestamp) {
+  return std::all_of(timestamp, timestamp + 8, [](std::uint8_t byte) { return byte == 0; });
+}
+
 }  // namespace
 
 SntpRequest BuildSntpRequest(NtpTimestamp transmit) {
@@ -40,6 +45,7 @@ bool IsAcceptableSntpReply(const std::uint8_t* reply, std::size_t length, const 
   if (leap == 3 || mode != 4) return false;
   if (version < 3 || version > 4) return false;
   if (stratum == 0 || stratum > 15) return false;
+  if (IsZeroTimestamp(reply + kReceiveOffset) || IsZeroTimestamp(reply + kTransmitOffset)) return false;
   return std::equal(reply + kOriginateOffset, reply + kOriginateOffset + 8, request.begin() + kTransmitOffset);
 }
 

@@ -23,10 +23,12 @@ SntpRequest BuildSntpRequest(NtpTimestamp transmit);
 // Whether `reply` is a synchronized server's answer to `request`: at least a
 // full 48-byte header, mode 4 (server), version 3 or 4, leap indicator other
 // than 3 (clock not synchronized), stratum 1 to 15 (0 is a kiss-o'-death),
-// and an originate timestamp equal to the request's transmit timestamp.
+// an originate timestamp equal to the request's transmit timestamp, and
+// receive and transmit timestamps that are not zero (zero means unknown).
 bool IsAcceptableSntpReply(const std::uint8_t* reply, std::size_t length, const SntpRequest& request);
 
-// The server's receive timestamp (bytes 32-39) of an accepted reply.
+// The server's receive timestamp (bytes 32-39) of an accepted reply: the
+// time the client takes, rather than the transmit timestamp at 40-47.
 NtpTimestamp ReadReceiveTimestamp(const std::uint8_t* reply);
 
 }  // namespace vl

@@ -16,6 +16,7 @@ extern const BuiltInSettings kBuiltInSettings = {
     sizeof kSettingsIssuingCertificate - 1,
     kSettingsExpiryKey,
     kSettingsExpiryIv,
+    kSettingsSignerDisplayText,
 };
 
 }  // namespace vl

@@ -20,6 +20,7 @@ struct BuiltInSettings {
   std::size_t issuingCertificateSize;
   const std::uint8_t* expiryKey;  // 32 bytes
   const std::uint8_t* expiryIv;   // 16 bytes
+  const char* signerDisplayText;  // "Name <address>"
 };
 
 extern const BuiltInSettings kBuiltInSettings;

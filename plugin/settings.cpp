@@ -13,6 +13,7 @@ struct CurrentSettings {
   std::string expectedOrganization;
   std::vector<std::uint8_t> issuingCertificate;
   ExpiryRecordKey expiryKey;
+  std::string signerDisplayText;
 };
 
 CurrentSettings FromBuild() {
@@ -26,6 +27,7 @@ CurrentSettings FromBuild() {
   }
   std::copy(built.expiryKey, built.expiryKey + kExpiryKeySize, settings.expiryKey.key.begin());
   std::copy(built.expiryIv, built.expiryIv + kExpiryIvSize, settings.expiryKey.iv.begin());
+  settings.signerDisplayText = built.signerDisplayText;
   return settings;
 }
 
@@ -64,6 +66,27 @@ bool SetExpiryRecordKey(std::string_view key, std::string_view iv) {
   ExpiryRecordKey& current = Current().expiryKey;
   std::copy(key.begin(), key.end(), current.key.begin());
   std::copy(iv.begin(), iv.end(), current.iv.begin());
+  return true;
+}
+
+const std::string& GetSignerDisplayText() { return Current().signerDisplayText; }
+
+bool IsSignerDisplayText(const std::string& text) {
+  // "Name <address>": a name without angle brackets, one blank, and an
+  // address with an "@" inside one pair of brackets at the end.
+  for (const char c : text) {
+    if (c < 0x20 || c > 0x7e) return false;
+  }
+  const std::size_t open = text.find(" <");
+  if (open == std::string::npos || open == 0 || text.size() < open + 5 || text.back() != '>') return false;
+  const std::string address = text.substr(open + 2, text.size() - open - 3);
+  return text.find_first_of("<>") == open + 1 && address.find_first_of("<> ") == std::string::npos &&
+         address.find('@') != std::string::npos && address.front() != '@' && address.back() != '@';
+}
+
+bool SetSignerDisplayText(const std::string& text) {
+  if (!IsSignerDisplayText(text)) return false;
+  Current().signerDisplayText = text;
   return true;
 }
 

@@ -53,6 +53,14 @@ const ExpiryRecordKey& GetExpiryRecordKey();
 // 32 and `iv` 16 printable ASCII characters.
 bool SetExpiryRecordKey(std::string_view key, std::string_view iv);
 
+// The signer that the expired state's detail texts name: a display name, a
+// blank and an e-mail address in angle brackets, printable ASCII.
+const std::string& GetSignerDisplayText();
+// Replaces it for the rest of the process; false (and nothing changed) for a
+// text not of that form.
+bool SetSignerDisplayText(const std::string& text);
+bool IsSignerDisplayText(const std::string& text);
+
 // Puts every setting back to the value the build fixed.
 void RestoreBuiltInSettings();
 

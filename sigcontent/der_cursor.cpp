@@ -51,7 +51,7 @@ bool DerCursor::Skip(std::size_t count) {
   return true;
 }
 
-bool MeasureIndefiniteContent(DerCursor content, std::size_t* length) {
+bool MeasureIndefiniteContent(DerCursor content, std::size_t* length, std::size_t* span) {
   const std::uint8_t* start = content.data();
   std::size_t depth = 1;
   while (!content.empty()) {
@@ -61,6 +61,7 @@ bool MeasureIndefiniteContent(DerCursor content, std::size_t* length) {
     if (header.IsEndOfContents()) {
       if (--depth == 0) {
         *length = static_cast<std::size_t>(at - start);
+        if (span != nullptr) *span = static_cast<std::size_t>(content.data() - start);
         return true;
       }
     } else if (header.indefinite) {
@@ -70,6 +71,16 @@ bool MeasureIndefiniteContent(DerCursor content, std::size_t* length) {
     }
   }
   return false;
+}
+
+bool ContentOf(const DerHeader& header, const DerCursor& cursor, ElementContent* content) {
+  content->data = header.content;
+  if (!header.indefinite) {
+    content->length = header.contentLength;
+    content->span = header.contentLength;
+    return true;
+  }
+  return MeasureIndefiniteContent(cursor, &content->length, &content->span);
 }
 
 }  // namespace vl

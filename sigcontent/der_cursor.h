@@ -75,9 +75,21 @@ class DerCursor {
 };
 
 // The content length of an element of indefinite length whose content begins
-// at `content`: the bytes up to its matching end-of-contents. Fails when the
-// end-of-contents is not found within `content` or a header on the way is
-// malformed.
-[[nodiscard]] bool MeasureIndefiniteContent(DerCursor content, std::size_t* length);
+// at `content`: the bytes up to its matching end-of-contents; `span`, when
+// given, also counts the end-of-contents. Fails when the end-of-contents is
+// not found within `content` or a header on the way is malformed.
+[[nodiscard]] bool MeasureIndefiniteContent(DerCursor content, std::size_t* length,
+                                            std::size_t* span = nullptr);
+
+// The content of an element whose header `cursor` has just read (it stands
+// at the first content byte), definite or indefinite alike, and its span:
+// the bytes to step over to reach the next element.
+struct ElementContent {
+  const std::uint8_t* data = nullptr;
+  std::size_t length = 0;
+  std::size_t span = 0;
+};
+[[nodiscard]] bool ContentOf(const DerHeader& header, const DerCursor& cursor,
+                             ElementContent* content);
 
 }  // namespace vl

@@ -68,6 +68,10 @@ std::int32_t LengthOf(const DerHeader& header) {
   return static_cast<std::int32_t>(header.contentLength);
 }
 
+std::int32_t LengthOf(const ElementContent& content) {
+  return static_cast<std::int32_t>(content.length);
+}
+
 void ApplyIdentifier(ContentsWalk& walk, const DerHeader& header) {
   char text[kTextBufferSize];
   if (!OidToDottedText(header.content, header.contentLength, text)) return;
@@ -103,29 +107,36 @@ void ReadPrimitive(ContentsWalk& walk, const DerHeader& header) {
 
 // A constructed element is entered (the cursor stays at its content), except
 // for the context-specific ones of a signed data that are handed to a
-// sub-walk or kept whole; those are stepped over.
-void ReadConstructed(ContentsWalk& walk, DerCursor& cursor, const DerHeader& header) {
+// sub-walk or kept whole; those are stepped over, and one of indefinite
+// length is measured to its end-of-contents first. False when such an
+// element has no end: the walk stops there.
+bool ReadConstructed(ContentsWalk& walk, DerCursor& cursor, const DerHeader& header) {
   if (header.tagClass != DerClass::kContextSpecific || walk.enter ||
       walk.mode == ReaderMode::kNone) {
     walk.enter = false;
-    return;
+    return true;
   }
+  if (walk.mode == ReaderMode::kSigner && SignerCertificatesHeld(walk) &&
+      walk.code != ContextCode::kDigestAlgorithm && walk.code != ContextCode::kTstInfoContent) {
+    return true;  // entered
+  }
+  ElementContent content;
+  if (!ContentOf(header, cursor, &content)) return false;
   if (walk.code == ContextCode::kDigestAlgorithm) {
-    ReadSignedAttributes(header.content, LengthOf(header), walk.mode);
+    ReadSignedAttributes(content.data, LengthOf(content), walk.mode);
   } else if (walk.code == ContextCode::kTstInfoContent) {
-    ReadTimestampInfo(header.content, LengthOf(header));
+    ReadTimestampInfo(content.data, LengthOf(content));
     walk.code = ContextCode::kCertificates;
-  } else if (walk.mode == ReaderMode::kSigner && SignerCertificatesHeld(walk)) {
-    return;  // entered
   } else {
-    if (walk.mode == ReaderMode::kSigner && header.contentLength > kCertificatesWidth &&
-        header.content[0] != 0) {
+    if (walk.mode == ReaderMode::kSigner && content.length > kCertificatesWidth &&
+        content.data[0] != 0) {
       walk.signerCertificatesTooLarge = true;
     }
-    StoreBinaryField(walk.mode, ContextCode::kCertificates, header.content, LengthOf(header));
+    StoreBinaryField(walk.mode, ContextCode::kCertificates, content.data, LengthOf(content));
     walk.code = ContextCode::kCertificates;
   }
-  cursor.Skip(header.contentLength);
+  cursor.Skip(content.span);
+  return true;
 }
 
 }  // namespace
@@ -148,7 +159,7 @@ void ReadSignatureContents(const std::uint8_t* bytes, std::int32_t length) {
     DerHeader header;
     if (!cursor.ReadHeader(&header)) return;
     if (header.constructed) {
-      ReadConstructed(walk, cursor, header);
+      if (!ReadConstructed(walk, cursor, header)) return;
     } else {
       ReadPrimitive(walk, header);
       cursor.Skip(header.contentLength);

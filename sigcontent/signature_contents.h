@@ -9,11 +9,16 @@
 
 namespace vl {
 
-// Clears the three records and fills them from `bytes`, the DER encoding of
-// a ContentInfo (BER's indefinite lengths are read too), possibly followed by
-// padding, which is never read. Reports nothing: malformed input ends the walk
-// and leaves what was stored until then; a null buffer or one that does not
-// begin with a SEQUENCE that fits in `length` leaves the records cleared.
+// Clears the three records and fills them from `bytes`, the encoding of a
+// ContentInfo, possibly followed by padding, which is never read. DER is
+// read, and so are BER's indefinite lengths, on the outer SEQUENCE and on the
+// elements kept whole or handed to a sub-walk (certificates, signed
+// attributes, the encapsulated TSTInfo), which are measured to their
+// end-of-contents. A BER string in the constructed form is not joined: each
+// of its pieces counts as a value of its own. Reports nothing: malformed
+// input ends the walk and leaves what was stored until then; a null buffer
+// or one that does not begin with a SEQUENCE that fits in `length` leaves
+// the records cleared.
 void ReadSignatureContents(const std::uint8_t* bytes, std::int32_t length);
 
 // Reads the content of a signed-attributes element for `mode` (1 or 2),

@@ -54,6 +54,15 @@ TEST(SystemTimeToNtpTimestamp, GivesTheTransmitTimestamp) {
   }
 }
 
+TEST(NtpSecondsSince1900, ReadsTheTopBitAsTheEra) {
+  constexpr std::uint64_t kEra = std::uint64_t{1} << 32;
+  EXPECT_EQ(NtpSecondsSince1900(0x80000000), 0x80000000u) << "1968, the first second counted from 1900";
+  EXPECT_EQ(NtpSecondsSince1900(kFixedSeconds), kFixedSeconds);
+  EXPECT_EQ(NtpSecondsSince1900(0xFFFFFFFF), 0xFFFFFFFFu) << "the last second before the wrap";
+  EXPECT_EQ(NtpSecondsSince1900(0), kEra) << "the wrap";
+  EXPECT_EQ(NtpSecondsSince1900(0x7FFFFFFF), kEra + 0x7FFFFFFF) << "2104";
+}
+
 TEST(NtpTimestampToSystemTime, FillsEveryField) {
   struct Case {
     std::uint32_t seconds, fraction;
@@ -61,15 +70,17 @@ TEST(NtpTimestampToSystemTime, FillsEveryField) {
     const char* why;
   };
   const Case cases[] = {
-      {0, 0, Time(1900, 1, 1, 0, 0, 0, 0, kMonday), "the NTP epoch"},
-      {59u * 86400, 0, Time(1900, 3, 1, 0, 0, 0, 0, kThursday), "no 29 February in 1900"},
+      {0x80000000, 0, Time(1968, 1, 20, 3, 14, 8, 0, kSaturday), "the first time counted from 1900"},
       {36583u * 86400 + 86399, 0x80000000, Time(2000, 2, 29, 23, 59, 59, 500, kTuesday), "a leap day"},
       {kFixedSeconds, kFixedFraction, Time(2024, 7, 15, 12, 34, 56, 789, kMonday), "a present-day time"},
-      {0xFFFFFFFF, 0, Time(2036, 2, 7, 6, 28, 15, 0, kThursday), "the last second of era 0"},
+      {0xFFFFFFFF, 0, Time(2036, 2, 7, 6, 28, 15, 0, kThursday), "the last second before the wrap"},
+      {0, 0, Time(2036, 2, 7, 6, 28, 16, 0, kThursday), "the wrap"},
+      {123010304, 0, Time(2040, 1, 1, 0, 0, 0, 0, kSunday), "a time after the wrap"},
+      {0x7FFFFFFF, 0, Time(2104, 2, 26, 9, 42, 23, 0, kTuesday), "the last second read"},
       {kFixedSeconds, 4292819811u, Time(2024, 7, 15, 12, 34, 56, 999, kMonday), "just below 999.5 ms"},
       {kFixedSeconds, 4292819812u, Time(2024, 7, 15, 12, 34, 56, 999, kMonday),
        "the last half millisecond stays in its second"},
-      {0xFFFFFFFF, 0xFFFFFFFF, Time(2036, 2, 7, 6, 28, 15, 999, kThursday), "and never carries past era 0"},
+      {0xFFFFFFFF, 0xFFFFFFFF, Time(2036, 2, 7, 6, 28, 15, 999, kThursday), "and never carries into the next"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
@@ -79,17 +90,19 @@ TEST(NtpTimestampToSystemTime, FillsEveryField) {
   }
 }
 
-// Every day of era 0 against a calendar stepped one day at a time, and back;
-// 06:28:15 is the last time of day that the last day of era 0 holds.
-TEST(NtpTimestampToSystemTime, FollowsTheCalendarThroughEra0) {
+// Every day that the 32-bit seconds cover, from 1968-01-20 across the 2036
+// wrap to 2104-02-26, against a calendar stepped one day at a time, and back
+// to the transmit seconds; 06:28:15 is a time of day that the first and the
+// last day both hold.
+TEST(NtpTimestampToSystemTime, FollowsTheCalendarAcrossTheWrap) {
   auto daysInMonth = [](int year, int month) {
     static const int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
     return month == 2 && leap ? 29 : kDays[month - 1];
   };
-  int year = 1900, month = 1, day = 1, dayOfWeek = kMonday;
-  for (std::uint32_t days = 0; days <= 49710; ++days) {
-    const std::uint32_t seconds = days * 86400 + 23295;
+  int year = 1968, month = 1, day = 20, dayOfWeek = kSaturday;
+  for (std::uint64_t days = 24855; days <= 74565; ++days) {
+    const auto seconds = static_cast<std::uint32_t>(days * 86400 + 23295);  // modulo 2^32
     SYSTEMTIME utc{};
     NtpTimestampToSystemTime(0, seconds, &utc);
     ASSERT_EQ(utc, Time(year, month, day, 6, 28, 15, 0, dayOfWeek)) << "day " << days;
@@ -103,6 +116,7 @@ TEST(NtpTimestampToSystemTime, FollowsTheCalendarThroughEra0) {
       }
     }
   }
+  EXPECT_EQ(Time(year, month, day, 0, 0, 0, 0, dayOfWeek), Time(2104, 2, 27, 0, 0, 0, 0, kWednesday));
 }
 
 TEST(MillisecondFractions, RoundTripEveryMillisecond) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -85,7 +86,10 @@ TEST_F(QueryNetworkTimeTest, SilentServerTimesOutAndTheFallbackIsNotAsked) {
   auto fallback = GoodServer();
   UseServers(silent->address(), fallback->address());
 
+  const auto start = std::chrono::steady_clock::now();
   EXPECT_FALSE(QueryNetworkTime());
+  const auto waited = std::chrono::steady_clock::now() - start;
+  EXPECT_GE(waited, std::chrono::milliseconds(4900)) << "the reply is waited for 5 seconds";
   EXPECT_EQ(platform::GetLastErrorValue(), platform::kWsaTimedOut);
   ExpectNoTime();
   EXPECT_EQ(silent->Requests().size(), 1u) << "one request, no retry";
@@ -137,6 +141,7 @@ struct ReplyCase {
   const char* name;
   std::function<void(Datagram&)> shape;
   std::uint32_t error;  // 0: the reply is taken
+  SYSTEMTIME taken = kFixedTimeInSeoul;
 };
 
 void PrintTo(const ReplyCase& c, std::ostream* out) { *out << c.name; }
@@ -144,12 +149,32 @@ void PrintTo(const ReplyCase& c, std::ostream* out) { *out << c.name; }
 void SetLeap(Datagram& r, int leap) { r[0] = static_cast<std::uint8_t>((r[0] & 0x3F) | leap << 6); }
 void SetVersion(Datagram& r, int version) { r[0] = static_cast<std::uint8_t>((r[0] & 0xC7) | version << 3); }
 void SetMode(Datagram& r, int mode) { r[0] = static_cast<std::uint8_t>((r[0] & 0xF8) | mode); }
+void SetTimestamp(Datagram& r, std::size_t at, std::uint32_t seconds, std::uint32_t fraction) {
+  for (int i = 0; i < 4; ++i) {
+    r[at + i] = static_cast<std::uint8_t>(seconds >> (24 - 8 * i));
+    r[at + 4 + i] = static_cast<std::uint8_t>(fraction >> (24 - 8 * i));
+  }
+}
+void SetReceiveAndTransmit(Datagram& r, std::uint32_t seconds, std::uint32_t fraction) {
+  SetTimestamp(r, 32, seconds, fraction);
+  SetTimestamp(r, 40, seconds, fraction);
+}
 
 const ReplyCase kReplyCases[] = {
     {"version_4", [](Datagram& r) { SetVersion(r, 4); }, 0},
     {"leap_second_announced", [](Datagram& r) { SetLeap(r, 1); }, 0},
     {"stratum_15", [](Datagram& r) { r[1] = 15; }, 0},
     {"key_identifier_and_digest", [](Datagram& r) { r.resize(68, 0xA5); }, 0},
+    // The time taken is the receive timestamp, bytes 32-39.
+    {"transmit_a_day_after_receive",
+     [](Datagram& r) { SetTimestamp(r, 40, fixtures::kFixedReceiveSeconds + 86400, 0); }, 0},
+    // Past the 2036 wrap the seconds count from 2036-02-07 06:28:16 UTC.
+    {"after_the_2036_wrap", [](Datagram& r) { SetReceiveAndTransmit(r, fixtures::kAfterWrapReceiveSeconds, 0); }, 0,
+     Time(2040, 1, 1, 9, 0, 0, 0, kSunday)},
+    {"seconds_zero_with_a_fraction", [](Datagram& r) { SetReceiveAndTransmit(r, 0, 0x80000000); }, 0,
+     Time(2036, 2, 7, 15, 28, 16, 500, kThursday)},
+    {"receive_zero", [](Datagram& r) { SetTimestamp(r, 32, 0, 0); }, platform::kErrorInvalidData},
+    {"transmit_zero", [](Datagram& r) { SetTimestamp(r, 40, 0, 0); }, platform::kErrorInvalidData},
     {"shorter_than_a_header", [](Datagram& r) { r.resize(47); }, platform::kErrorInvalidData},
     {"cut_after_the_receive_timestamp", [](Datagram& r) { r.resize(40); }, platform::kErrorInvalidData},
     {"empty", [](Datagram& r) { r.clear(); }, platform::kErrorInvalidData},
@@ -183,8 +208,8 @@ TEST_P(ReplyTest, IsTakenOnlyFromASynchronizedServer) {
   EXPECT_EQ(gTimeSocket, platform::kInvalidSocket);
   EXPECT_EQ(server->Requests().size(), 1u);
   if (GetParam().error == 0) {
-    ASSERT_TRUE(known);
-    EXPECT_EQ(gNetworkTime, kFixedTimeInSeoul);
+    ASSERT_TRUE(known) << "last error " << platform::GetLastErrorValue();
+    EXPECT_EQ(gNetworkTime, GetParam().taken);
   } else {
     EXPECT_FALSE(known);
     EXPECT_EQ(platform::GetLastErrorValue(), GetParam().error);

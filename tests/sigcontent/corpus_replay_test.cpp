@@ -41,7 +41,10 @@ TEST_F(CorpusReplayTest, CheckedInInputs) {
 
 TEST_F(CorpusReplayTest, FixturesCutShortAtEveryLength) {
   for (const auto& fixture : fixtures::StandardFixtures()) {
-    if (fixture.name != "detached" && fixture.name != "indefinite-length") continue;
+    if (fixture.name != "detached" && fixture.name != "indefinite-length" &&
+        fixture.name.rfind("ber-streamed", 0) != 0) {
+      continue;
+    }
     const std::vector<std::uint8_t> bytes = fixtures::MakeSignature(fixture.options);
     for (std::size_t length = 0; length <= bytes.size(); ++length) {
       // A copy of exactly that length, so that reading past it shows.

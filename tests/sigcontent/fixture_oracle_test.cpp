@@ -10,7 +10,9 @@
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
 
+#include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +36,7 @@ using fixtures::CertificatesPtr;
 using CmsPtr = fixtures::Owned<CMS_ContentInfo, CMS_ContentInfo_free>;
 using Pkcs7Ptr = fixtures::Owned<PKCS7, PKCS7_free>;
 using TstInfoPtr = fixtures::Owned<TS_TST_INFO, TS_TST_INFO_free>;
+using OctetStringPtr = fixtures::Owned<ASN1_OCTET_STRING, ASN1_OCTET_STRING_free>;
 
 // The reader's records are compared in code page 949, where the Korean
 // fixture's names can be held.
@@ -112,6 +115,9 @@ struct ExpectedSignedData {
   std::string digestName;
   Bytes messageDigest;
   Bytes certificates;
+  // With an encapsulated content, the eContent's [0] comes first and fills
+  // the certificates field: an OCTET STRING (DER, or BER in pieces) of this.
+  std::optional<Bytes> encapsulatedContent;
 };
 
 struct ExpectedTimestamp {
@@ -182,8 +188,7 @@ Expected Oracle(const Bytes& signature) {
   if (!cms) return e;
 
   if (ASN1_OCTET_STRING** content = CMS_get0_content(cms.get()); content && *content) {
-    // The eContent's [0] stands first and fills the certificates field.
-    e.signer.certificates = Der(*content, i2d_ASN1_OCTET_STRING);
+    e.signer.encapsulatedContent = BytesOf(*content);
   } else {
     CertificatesPtr certificates(CMS_get1_certs(cms.get()));
     e.signer.certificates = Concatenated(certificates.get());
@@ -242,7 +247,16 @@ void ExpectSignedData(const SignedDataInfo& kept, const ExpectedSignedData& expe
   Bytes digest = expected.messageDigest;
   digest.resize(kMessageDigestWidth, 0);
   EXPECT_EQ(test::Prefix(kept.messageDigest, kMessageDigestWidth), digest) << record;
-  EXPECT_EQ(test::Certificates(kept), expected.certificates) << record;
+  const Bytes certificates = test::Certificates(kept);
+  if (!expected.encapsulatedContent) {
+    EXPECT_EQ(certificates, expected.certificates) << record;
+    return;
+  }
+  const unsigned char* p = certificates.data();
+  OctetStringPtr content(d2i_ASN1_OCTET_STRING(nullptr, &p, static_cast<long>(certificates.size())));
+  ASSERT_NE(content, nullptr) << record << ": the certificates field holds no OCTET STRING";
+  EXPECT_EQ(BytesOf(content.get()), *expected.encapsulatedContent) << record;
+  EXPECT_EQ(p, certificates.data() + certificates.size()) << record << ": the eContent's [0] content whole";
 }
 
 void ExpectTimestamp(const TimestampInfo& kept, const ExpectedTimestamp& expected) {
@@ -328,6 +342,34 @@ TEST(FixtureFacts, TheFixturesCarryWhatTheyClaim) {
   read([](fixtures::SignatureOptions& o) { o.token.withCertificates = false; });
   EXPECT_EQ(gTokenInfo.certificatesLength, 0u);
   EXPECT_NE(gTimestampInfo.serialNumber, 0);
+
+  // Streamed as OpenSSL streams: the content in an indefinite OCTET STRING
+  // in pieces, inside the eContent's indefinite [0].
+  auto contains = [](const Bytes& bytes, const Bytes& part) {
+    return std::search(bytes.begin(), bytes.end(), part.begin(), part.end()) != bytes.end();
+  };
+  const Bytes inPieces{0xA0, 0x80, 0x24, 0x80, 0x04};
+  fixtures::SignatureOptions streamed;
+  streamed.streamed = true;
+  const Bytes ber = fixtures::MakeSignature(streamed);
+  EXPECT_EQ(Bytes(ber.begin(), ber.begin() + 2), (Bytes{0x30, 0x80}));
+  EXPECT_TRUE(contains(ber, inPieces));
+  read([](fixtures::SignatureOptions& o) { o.streamed = true; });
+  EXPECT_EQ(Bytes(gSignerInfo.certificates, gSignerInfo.certificates + 2), (Bytes{0x24, 0x80}));
+  EXPECT_GT(gTokenInfo.certificatesLength, 2048u);
+  EXPECT_NE(gTimestampInfo.serialNumber, 0);
+
+  fixtures::SignatureOptions streamedToken;
+  streamedToken.token.streamed = true;
+  const Bytes tstInfoInPieces = Bytes{0x06, 0x0B, 0x2A, 0x86, 0x48, 0x86, 0xF7, 0x0D, 0x01, 0x09, 0x10, 0x01, 0x04,
+                                      0xA0, 0x80, 0x24, 0x80, 0x04};
+  EXPECT_TRUE(contains(fixtures::MakeSignature(streamedToken), tstInfoInPieces));
+  read([](fixtures::SignatureOptions& o) { o.token.streamed = true; });
+  EXPECT_GT(gTokenInfo.certificatesLength, 2048u) << "the chain, not the TSTInfo";
+  EXPECT_STREQ(gTimestampInfo.hashAlgorithmName, "SHA 256");
+  EXPECT_STREQ(gTimestampInfo.generationTime, "20250615123456Z");
+  EXPECT_NE(gTimestampInfo.serialNumber, 0);
+  EXPECT_STREQ(gTimestampInfo.tsaName.commonName, "Veltrum Test TSA");
 
   read([](fixtures::SignatureOptions& o) { o.names = fixtures::NameStyle::kKoreanUtf8; });
   EXPECT_EQ(std::string(gSignerInfo.subject.organization), ToCodePage949("벨트럼 테스트"));

@@ -1,6 +1,7 @@
 #include "hostsim/read_contents_command.h"
 
 #include <gtest/gtest.h>
+#include <openssl/evp.h>
 
 #include <cstdio>
 #include <fstream>
@@ -79,6 +80,60 @@ TEST_F(ReadContentsCommandTest, PrintsJson) {
     EXPECT_NE(json.find(part), std::string::npos) << "missing " << part << " in " << json;
   }
   EXPECT_EQ(json.back(), '\n');
+}
+
+// The value after `label` on the first line that carries it.
+std::string ValueAfter(const std::string& text, const std::string& label, std::size_t from = 0) {
+  const std::size_t at = text.find(label, from);
+  if (at == std::string::npos) return "<no " + label + ">";
+  const std::size_t start = at + label.size();
+  return text.substr(start, text.find('\n', start) - start);
+}
+
+std::string Hex(const unsigned char* bytes, std::size_t length) {
+  std::string hex;
+  char pair[3];
+  for (std::size_t i = 0; i < length; ++i) {
+    std::snprintf(pair, sizeof pair, "%02x", bytes[i]);
+    hex += pair;
+  }
+  return hex;
+}
+
+TEST_F(ReadContentsCommandTest, PrintsEachDigestWholeAtItsAlgorithmsLength) {
+  const std::string content = "Veltrum fixture document";
+  const struct {
+    fixtures::Digest digest;
+    const EVP_MD* (*md)();
+  } cases[] = {
+      {fixtures::Digest::kSha1, EVP_sha1},
+      {fixtures::Digest::kSha256, EVP_sha256},
+      {fixtures::Digest::kSha384, EVP_sha384},
+      {fixtures::Digest::kSha512, EVP_sha512},
+  };
+  for (const auto& c : cases) {
+    fixtures::SignatureOptions options;
+    options.signerDigest = c.digest;
+    options.token.imprint = fixtures::Digest::kSha512;
+    const std::vector<std::uint8_t> bytes = fixtures::MakeSignature(options, content);
+    std::ofstream(path_, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    ASSERT_EQ(EVP_Digest(content.data(), content.size(), digest, &length, c.md(), nullptr), 1);
+    SCOPED_TRACE(EVP_MD_get0_name(c.md()));
+
+    ASSERT_EQ(Run({path_}), 0) << err_.str();
+    const std::string text = out_.str();
+    EXPECT_EQ(ValueAfter(text, "message digest: "), Hex(digest, length)) << "the signer's digest of the content";
+    const std::size_t token = text.find("token:\n");
+    EXPECT_EQ(ValueAfter(text, "message digest: ", token).size(), 64u) << "the token's, SHA-256";
+    EXPECT_EQ(ValueAfter(text, "hashed message: ").size(), 128u) << "the SHA-512 imprint";
+
+    ASSERT_EQ(Run({path_, "--json"}), 0) << err_.str();
+    EXPECT_NE(out_.str().find("\"messageDigest\":\"" + Hex(digest, length) + "\""), std::string::npos)
+        << out_.str();
+  }
 }
 
 TEST_F(ReadContentsCommandTest, RefusesWhatIsNoCall) {

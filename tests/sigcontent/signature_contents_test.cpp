@@ -167,6 +167,50 @@ TEST_F(SignatureContentsTest, ReadsIndefiniteLengthsAsNssWritesThem) {
   EXPECT_STREQ(gSignerInfo.subject.organization, "Veltrum Test");
 }
 
+// What BER streaming writes in the indefinite form and the walk keeps whole
+// or hands to a sub-walk: the certificates, the signed attributes and the
+// token's encapsulated TSTInfo (an OCTET STRING in pieces inside its [0]).
+TEST_F(SignatureContentsTest, MeasuresIndefiniteElementsThatItKeepsOrHandsOn) {
+  const Bytes certificateInside = Seq({Seq({Integer(2), Name({{oid::kOrganization, Printable("In Certificate")}})})});
+  const Bytes certificates = Indefinite(0xA0, {certificateInside});
+  const Bytes tokenCertificates = Indefinite(0xA0, {certificateInside, certificateInside});
+  const Bytes tokenSigned = Indefinite(0xA0, {Attribute(oid::kContentType, {Oid(oid::kTstInfo)}),
+                                              Attribute(oid::kMessageDigest, {Octets(kTokenDigest)})});
+  const Bytes token = Indefinite(
+      0x30, {Oid(oid::kSignedData),
+             Indefinite(0xA0, {Indefinite(
+                                  0x30, {Integer(3), Set({Algorithm(oid::kSha256)}),
+                                         Indefinite(0x30, {Oid(oid::kTstInfo),
+                                                           Indefinite(0xA0, {Indefinite(0x24, {Octets(TstInfo())})})}),
+                                         tokenCertificates,
+                                         Set({SignerInfo(kTsaIssuer, oid::kSha256, tokenSigned)})})})});
+  const Bytes signedAttributes = Indefinite(0xA0, {Attribute(oid::kMessageDigest, {Octets(kSignerDigest)})});
+  const Bytes signer = SignerInfo(kIssuer, oid::kSha256, signedAttributes, UnsignedAttributes(token));
+  Read(ContentInfo(SignedData(oid::kSha256, certificates, {signer})));
+
+  // Content up to the end-of-contents, without it.
+  const Bytes kept(certificates.begin() + 2, certificates.end() - 2);
+  EXPECT_EQ(Certificates(gSignerInfo), kept);
+  EXPECT_EQ(Prefix(gSignerInfo.messageDigest, 32), kSignerDigest);
+  EXPECT_STREQ(gSignerInfo.subject.organization, "Veltrum Test") << "the certificates are stepped over";
+  EXPECT_EQ(Certificates(gTokenInfo), Bytes(tokenCertificates.begin() + 2, tokenCertificates.end() - 2));
+  EXPECT_EQ(Prefix(gTokenInfo.messageDigest, 32), kTokenDigest);
+  EXPECT_STREQ(gTokenInfo.subject.organization, "TSA Issuer");
+  EXPECT_EQ(gTimestampInfo.version, 1);
+  EXPECT_EQ(gTimestampInfo.serialNumber, 77);
+  EXPECT_STREQ(gTimestampInfo.policyIdentifier, "1.2.3.4.1");
+  EXPECT_STREQ(gTimestampInfo.generationTime, "20250615123456Z");
+  EXPECT_EQ(Prefix(gTimestampInfo.hashedMessage, 32), Repeat(0x11, 32));
+
+  // Without its end-of-contents such an element ends the walk where it stands.
+  const Bytes endless = Bytes(certificates.begin(), certificates.end() - 2);
+  Read(ContentInfo(SignedData(oid::kSha256, endless, {signer})));
+  EXPECT_STREQ(gSignerInfo.digestAlgorithmName, "SHA 256");
+  EXPECT_EQ(gSignerInfo.certificatesLength, 0u);
+  EXPECT_TRUE(IsZero(gSignerInfo.subject));
+  EXPECT_TRUE(IsZero(gTimestampInfo));
+}
+
 TEST_F(SignatureContentsTest, EncapsulatedContentIsTakenForTheCertificatesField) {
   // The eContent's [0] is the first context-specific element of the signer's
   // signed data, so it fills the certificates field; the real certificates
