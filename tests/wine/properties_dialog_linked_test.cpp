@@ -248,7 +248,11 @@ TEST_F(CertificateButtonTest, OpensTheTokensCertificatesAndDeletesTheFileAfterHa
     EXPECT_EQ(request.parent, pressedOn_);
     EXPECT_EQ(request.file.rfind(directory_, 0), 0u) << request.file;
     EXPECT_EQ(request.file.substr(request.file.size() - 4), ".cer");
-    EXPECT_EQ(request.file.size(), directory_.size() + 1 + 4 + 4) << "a one-letter prefix and the number in hex";
+    // The system writes the low 16 bits of the number in hex without leading zeros.
+    const std::string stem = request.file.substr(directory_.size(), request.file.size() - directory_.size() - 4);
+    EXPECT_TRUE(stem.size() >= 2 && stem.size() <= 5 &&
+                stem.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos)
+        << "a one-letter prefix and the number in hex: " << request.file;
     EXPECT_TRUE(request.fileExisted);
     EXPECT_EQ(request.fileContents, std::string(reinterpret_cast<const char*>(gTokenInfo.certificates),
                                                 gTokenInfo.certificatesLength));
