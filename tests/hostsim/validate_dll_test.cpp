@@ -6,7 +6,6 @@
 // ends.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -16,14 +15,12 @@
 #include "hostsim/json_reader.h"
 #include "hostsim/signature_requests.h"
 #include "hostsim/validate_command.h"
+#include "tests/wine/plugin_file_main.h"
 
 namespace vl::testing {
 namespace {
 
 using hostsim::JsonValue;
-
-std::string gPlugInPath;
-std::string gFixtureFolder;
 
 struct CommandRun {
   int code = -1;
@@ -123,17 +120,5 @@ TEST(ValidateDllTest, ReadsASettingsFileForTheLinkedPlugIn) {
 }  // namespace vl::testing
 
 int main(int argc, char** argv) {
-  ::testing::InitGoogleTest(&argc, argv);
-  if (argc < 3) {
-    std::fprintf(stderr, "usage: hostsim_validate_dll_test PATH\\VLHandler-test.api FIXTURE-FOLDER\n");
-    return 2;
-  }
-  vl::testing::gPlugInPath = argv[1];
-  vl::testing::gFixtureFolder = argv[2];
-  const int result = RUN_ALL_TESTS();
-  if (::testing::UnitTest::GetInstance()->test_to_run_count() == 0) {
-    std::fprintf(stderr, "hostsim_validate_dll_test: no test matches the filter\n");
-    return 1;
-  }
-  return result;
+  return vl::testing::RunPlugInFileTests(argc, argv, vl::testing::PlugInFileArguments::kPlugInAndFixtures);
 }

@@ -19,13 +19,12 @@
 #include "plugin/appearance_templates.h"
 #include "plugin/built_in_signer_certificate.h"
 #include "tests/hostsim/test_documents.h"
+#include "tests/wine/plugin_file_main.h"
 
 namespace vl::testing {
 namespace {
 
 namespace hf = host::handler;
-
-std::string gPlugInPath;
 
 class HandlerDllTest : public ::testing::Test {
  protected:
@@ -198,11 +197,5 @@ TEST_F(HandlerDllTest, AppearanceXObjectOverARealDocument) {
 }  // namespace vl::testing
 
 int main(int argc, char** argv) {
-  ::testing::InitGoogleTest(&argc, argv);
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: handler_dll_test PATH\\VLHandler.api\n");
-    return 2;
-  }
-  vl::testing::gPlugInPath = argv[1];
-  return RUN_ALL_TESTS();
+  return vl::testing::RunPlugInFileTests(argc, argv, vl::testing::PlugInFileArguments::kPlugIn);
 }

@@ -15,11 +15,10 @@
 #include "hostsim/plugin_module.h"
 #include "hostsim/plugin_session.h"
 #include "tests/plugin/table_requests.h"
+#include "tests/wine/plugin_file_main.h"
 
 namespace vl::testing {
 namespace {
-
-std::string gPlugInPath;
 
 class PlugInDllTest : public ::testing::Test {
  protected:
@@ -167,11 +166,5 @@ TEST_F(PlugInDllTest, RefusedHandshakeStoresNothing) {
 }  // namespace vl::testing
 
 int main(int argc, char** argv) {
-  ::testing::InitGoogleTest(&argc, argv);
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: plugin_dll_test PATH\\VLHandler.api\n");
-    return 2;
-  }
-  vl::testing::gPlugInPath = argv[1];
-  return RUN_ALL_TESTS();
+  return vl::testing::RunPlugInFileTests(argc, argv, vl::testing::PlugInFileArguments::kPlugIn);
 }

@@ -16,11 +16,10 @@
 #include "tests/wine/dialog_driver.h"
 #include "tests/wine/dialog_template.h"
 #include "tests/wine/expected_templates.h"
+#include "tests/wine/plugin_file_main.h"
 
 namespace vl::testing {
 namespace {
-
-std::string gPlugInPath;
 
 std::wstring WideTextOf(HWND window, int id) {
   wchar_t text[512] = {};
@@ -311,12 +310,6 @@ TEST_F(DllDialogTest, AThousandOpeningsLeaveNoBrushOrBitmapBehind) {
 }  // namespace vl::testing
 
 int main(int argc, char** argv) {
-  ::testing::InitGoogleTest(&argc, argv);
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: %s Z:/path/to/VLHandler.api\n", argv[0]);
-    return 2;
-  }
-  vl::testing::gPlugInPath = argv[1];
   InitCommonControls();
-  return RUN_ALL_TESTS();
+  return vl::testing::RunPlugInFileTests(argc, argv, vl::testing::PlugInFileArguments::kPlugIn);
 }

@@ -19,12 +19,10 @@
 #include "hostsim/plugin_session.h"
 #include "tests/checker/validation_run.h"
 #include "tests/wine/dialog_driver.h"
+#include "tests/wine/plugin_file_main.h"
 
 namespace vl::testing {
 namespace {
-
-std::string gPlugInPath;
-std::string gFixtureFolder;
 
 std::wstring WideTextOf(HWND window, int id) {
   wchar_t text[512] = {};
@@ -167,13 +165,6 @@ TEST_F(ValidatedDialogTest, KoreanTexts) {
 }  // namespace vl::testing
 
 int main(int argc, char** argv) {
-  ::testing::InitGoogleTest(&argc, argv);
-  if (argc < 3) {
-    std::fprintf(stderr, "usage: %s Z:/path/VLHandler-test.api Z:/path/to/fixtures\n", argv[0]);
-    return 2;
-  }
-  vl::testing::gPlugInPath = argv[1];
-  vl::testing::gFixtureFolder = argv[2];
   InitCommonControls();
-  return RUN_ALL_TESTS();
+  return vl::testing::RunPlugInFileTests(argc, argv, vl::testing::PlugInFileArguments::kPlugInAndFixtures);
 }

@@ -5,7 +5,6 @@
 // it switches must be the ones the native build gives.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -14,12 +13,10 @@
 #include "hostsim/plugin_session.h"
 #include "tests/checker/validation_run.h"
 #include "tests/checker/variant_expectations.h"
+#include "tests/wine/plugin_file_main.h"
 
 namespace vl::testing {
 namespace {
-
-std::string gPlugInPath;
-std::string gFixtureFolder;
 
 class ValidationDllTest : public ::testing::Test {
  protected:
@@ -74,17 +71,5 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, EachVariant, ::testing::ValuesIn(VariantExpec
 }  // namespace vl::testing
 
 int main(int argc, char** argv) {
-  ::testing::InitGoogleTest(&argc, argv);
-  if (argc < 3) {
-    std::fprintf(stderr, "usage: validation_dll_test PATH\\VLHandler-test.api FIXTURE-FOLDER\n");
-    return 2;
-  }
-  vl::testing::gPlugInPath = argv[1];
-  vl::testing::gFixtureFolder = argv[2];
-  const int result = RUN_ALL_TESTS();
-  if (::testing::UnitTest::GetInstance()->test_to_run_count() == 0) {
-    std::fprintf(stderr, "validation_dll_test: no test matches the filter\n");
-    return 1;
-  }
-  return result;
+  return vl::testing::RunPlugInFileTests(argc, argv, vl::testing::PlugInFileArguments::kPlugInAndFixtures);
 }
