@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "hostsim/host_simulator.h"
 #include "tests/wine/import_hooks.h"
 
 namespace vl::testing {
@@ -204,6 +205,12 @@ inline std::string TextOf(HWND window, int id) {
   return text;
 }
 
+inline std::wstring WideTextOf(HWND window, int id) {
+  wchar_t text[512] = {};
+  GetDlgItemTextW(window, id, text, 512);
+  return text;
+}
+
 inline std::string WindowText(HWND window) {
   char text[512] = {};
   GetWindowTextA(window, text, sizeof text);
@@ -240,6 +247,24 @@ inline bool WhileOpen(const std::function<void()>& open, const std::function<voi
   while (PeekMessageA(&message, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE)) {
   }
   return detail::gUserRan;
+}
+
+// The handler's ShowSigPropDialog, asked by `host`: the dialog runs modally
+// until something ends it.
+inline std::int32_t ShowProperties(hostsim::HostSimulator& host, host::SigPropDialogRequest* request = nullptr) {
+  return host.Invoke<host::handler::ShowSigPropDialogFn>(host.Handler()->showSigPropDialog, nullptr, request);
+}
+
+// ShowProperties while `user` acts on the dialog (WhileOpen); the
+// callback's answer goes to `answer`.
+inline bool ShowPropertiesAnd(hostsim::HostSimulator& host, const std::function<void(HWND)>& user,
+                              std::int32_t* answer = nullptr, host::SigPropDialogRequest* request = nullptr) {
+  return WhileOpen(
+      [&] {
+        const std::int32_t shown = ShowProperties(host, request);
+        if (answer) *answer = shown;
+      },
+      user);
 }
 
 // What a user's click on tab `index` sends: the selection moves and the

@@ -21,12 +21,6 @@
 namespace vl::testing {
 namespace {
 
-std::wstring WideTextOf(HWND window, int id) {
-  wchar_t text[512] = {};
-  GetDlgItemTextW(window, id, text, 512);
-  return text;
-}
-
 class DllTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -142,19 +136,6 @@ class DllDialogTest : public DllTest {
     if (session_ && session_->UnloadDue()) session_->Unload();
   }
 
-  std::int32_t Show(host::SigPropDialogRequest* request = nullptr) {
-    return host_->Invoke<host::handler::ShowSigPropDialogFn>(host_->Handler()->showSigPropDialog, nullptr, request);
-  }
-  bool ShowAnd(const std::function<void(HWND)>& user, std::int32_t* result = nullptr,
-               host::SigPropDialogRequest* request = nullptr) {
-    return WhileOpen(
-        [&] {
-          const std::int32_t answer = Show(request);
-          if (result) *result = answer;
-        },
-        user);
-  }
-
   std::unique_ptr<hostsim::HostSimulator> host_;
   std::unique_ptr<hostsim::PlugInSession> session_;
   std::unique_ptr<LedgerHooks> hooks_;
@@ -165,7 +146,8 @@ TEST_F(DllDialogTest, ShowsTheUnknownStateWithOneTabInEnglish) {
   std::memset(&request, 0xEE, sizeof request);
   std::int32_t result = 0;
   std::size_t debugLinesWhileOpen = 0;
-  const bool opened = ShowAnd(
+  const bool opened = ShowPropertiesAnd(
+      *host_,
       [&](HWND dialog) {
         debugLinesWhileOpen = gLedger.debugOutput.size();
         EXPECT_EQ(WindowText(dialog), "Signature Properties");
@@ -236,7 +218,7 @@ TEST_F(DllDialogTest, ShowsTheUnknownStateWithOneTabInEnglish) {
 
 TEST_F(DllDialogTest, ShowsKoreanTextsWhenTheHostIsKorean) {
   Load("KOR");
-  ASSERT_TRUE(ShowAnd([&](HWND dialog) {
+  ASSERT_TRUE(ShowPropertiesAnd(*host_, [&](HWND dialog) {
     wchar_t caption[64] = {};
     GetWindowTextW(dialog, caption, 64);
     EXPECT_TRUE(std::wstring(caption) == L"서명 속성");
@@ -271,7 +253,8 @@ TEST_F(DllDialogTest, EndsWithOneForOkAndTheCloseBoxAndTwoForCancel) {
   };
   for (const Case& c : cases) {
     gLedger.Clear();
-    ASSERT_TRUE(ShowAnd([&](HWND dialog) { SendMessageA(dialog, c.message, c.wParam, 0); })) << c.how;
+    ASSERT_TRUE(ShowPropertiesAnd(*host_, [&](HWND dialog) { SendMessageA(dialog, c.message, c.wParam, 0); }))
+        << c.how;
     ASSERT_EQ(gLedger.dialogResults.size(), 1u) << c.how;
     EXPECT_EQ(gLedger.dialogResults[0], c.result) << c.how;
   }
@@ -291,7 +274,7 @@ TEST_F(DllDialogTest, AThousandOpeningsLeaveNoBrushOrBitmapBehind) {
   ASSERT_NE(hook, nullptr);
   for (int run = 0; run < 1000; ++run) {
     gLedger.Clear();
-    Show();
+    ShowProperties(*host_);
     ASSERT_EQ(gLedger.dialogResults.size(), 1u) << "run " << run;
     ASSERT_EQ(gLedger.brushesMade.size(), 2u) << "one white brush per page, run " << run;
     ASSERT_EQ(gLedger.bitmapsLoaded.size(), 2u) << "one state bitmap per page, run " << run;

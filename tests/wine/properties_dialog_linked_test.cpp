@@ -26,12 +26,6 @@
 namespace vl::testing {
 namespace {
 
-std::wstring WideTextOf(HWND window, int id) {
-  wchar_t text[512] = {};
-  GetDlgItemTextW(window, id, text, 512);
-  return text;
-}
-
 std::vector<std::string> FilesIn(const std::string& directory) {
   std::vector<std::string> names;
   WIN32_FIND_DATAA found;
@@ -66,11 +60,6 @@ class LinkedDialogTest : public ::testing::Test {
     ResetPlugInCoreForTesting();
   }
 
-  bool ShowAnd(const std::function<void(HWND)>& user) {
-    return WhileOpen(
-        [&] { host_->Invoke<host::handler::ShowSigPropDialogFn>(host_->Handler()->showSigPropDialog, nullptr, nullptr); },
-        user);
-  }
 
   // Every control a page's model sets shows that text.
   static void ExpectPageShows(HWND page, const PageModel& model) {
@@ -87,7 +76,7 @@ class LinkedDialogTest : public ::testing::Test {
 
 TEST_F(LinkedDialogTest, ValidSignatureWithTimestampShowsBothTabsAndSwitches) {
   SetEnvironmentVariableA("TZ", nullptr);
-  ASSERT_TRUE(ShowAnd([&](HWND dialog) {
+  ASSERT_TRUE(ShowPropertiesAnd(*host_, [&](HWND dialog) {
     EXPECT_EQ(gHasTimestamp, 1);
     EXPECT_EQ(TabCount(dialog), 2);
     HWND signature = SignaturePage(dialog);
@@ -136,7 +125,7 @@ TEST_F(LinkedDialogTest, KoreanTextsAndAKoreanReasonInCodePage949) {
   char reasonBytes[40] = {};
   WideCharToMultiByte(949, 0, reason.c_str(), -1, reasonBytes, sizeof reasonBytes, nullptr, nullptr);
   Put(gSigReason, reasonBytes);
-  ASSERT_TRUE(ShowAnd([&](HWND dialog) {
+  ASSERT_TRUE(ShowPropertiesAnd(*host_, [&](HWND dialog) {
     HWND signature = SignaturePage(dialog);
     HWND timestamp = TimestampPage(dialog);
     EXPECT_EQ(TextOf(signature, 2020), reasonBytes) << "the stored bytes, unchanged";
@@ -169,7 +158,7 @@ TEST_F(LinkedDialogTest, InvalidAndExpiredDocumentsWithATimestamp) {
   };
   for (const auto& c : cases) {
     gSignatureState = c.state;
-    ASSERT_TRUE(ShowAnd([&](HWND dialog) {
+    ASSERT_TRUE(ShowPropertiesAnd(*host_, [&](HWND dialog) {
       EXPECT_EQ(TabCount(dialog), 2);
       HWND signature = SignaturePage(dialog);
       HWND timestamp = TimestampPage(dialog);
@@ -194,7 +183,7 @@ TEST_F(LinkedDialogTest, ScreenshotsOfBothTabs) {
   Put(gSigReason, gKorean ? std::string("\xB0\xE8\xBE\xE0 \xBD\xC2\xC0\xCE") : std::string("Contract approval"));
   std::string error;
   ASSERT_TRUE(hostsim::PrepareDialogDisplay(folder, error)) << error;
-  host_->Invoke<host::handler::ShowSigPropDialogFn>(host_->Handler()->showSigPropDialog, nullptr, nullptr);
+  ShowProperties(*host_);
   ASSERT_EQ(hostsim::SavedScreenshots().size(), 2u);
   for (const std::string& path : hostsim::SavedScreenshots()) {
     EXPECT_NE(GetFileAttributesA(path.c_str()), INVALID_FILE_ATTRIBUTES) << path;
@@ -219,7 +208,7 @@ class CertificateButtonTest : public LinkedDialogTest {
   }
 
   void PressCertificate() {
-    ASSERT_TRUE(ShowAnd([&](HWND dialog) {
+    ASSERT_TRUE(ShowPropertiesAnd(*host_, [&](HWND dialog) {
       HWND timestamp = TimestampPage(dialog);
       pressedOn_ = timestamp;
       HWND button = GetDlgItem(timestamp, 2038);

@@ -24,12 +24,6 @@
 namespace vl::testing {
 namespace {
 
-std::wstring WideTextOf(HWND window, int id) {
-  wchar_t text[512] = {};
-  GetDlgItemTextW(window, id, text, 512);
-  return text;
-}
-
 std::string AnsiOf(const std::wstring& text) {
   char bytes[256] = {};
   WideCharToMultiByte(CP_ACP, 0, text.c_str(), -1, bytes, sizeof bytes, nullptr, nullptr);
@@ -73,11 +67,6 @@ class ValidatedDialogTest : public ::testing::Test {
     if (session_ && session_->UnloadDue()) session_->Unload();
     if (host_) EXPECT_TRUE(host_->Problems().empty()) << host_->Problems().front();
   }
-  bool ShowAnd(const std::function<void(HWND)>& user) {
-    return WhileOpen(
-        [&] { host_->Invoke<host::handler::ShowSigPropDialogFn>(host_->Handler()->showSigPropDialog, nullptr, nullptr); },
-        user);
-  }
 
   std::unique_ptr<hostsim::PlugInModule> module_;
   std::unique_ptr<hostsim::HostSimulator> host_;
@@ -87,7 +76,7 @@ class ValidatedDialogTest : public ::testing::Test {
 
 TEST_F(ValidatedDialogTest, Valid) {
   Open("ENU", "valid");
-  ASSERT_TRUE(ShowAnd([&](HWND dialog) {
+  ASSERT_TRUE(ShowPropertiesAnd(*host_, [&](HWND dialog) {
     EXPECT_EQ(TabCount(dialog), 2) << "the fixture's signature carries a complete timestamp";
     HWND signature = SignaturePage(dialog);
     HWND timestamp = TimestampPage(dialog);
@@ -126,7 +115,7 @@ TEST_F(ValidatedDialogTest, Valid) {
 
 TEST_F(ValidatedDialogTest, Expired) {
   Open("ENU", "expired");
-  ASSERT_TRUE(ShowAnd([&](HWND dialog) {
+  ASSERT_TRUE(ShowPropertiesAnd(*host_, [&](HWND dialog) {
     HWND signature = SignaturePage(dialog);
     HWND timestamp = TimestampPage(dialog);
     EXPECT_EQ(TextOf(signature, 2003), "The signature is expired.");
@@ -149,7 +138,7 @@ TEST_F(ValidatedDialogTest, Expired) {
 TEST_F(ValidatedDialogTest, KoreanTexts) {
   ASSERT_EQ(GetACP(), 949u) << "run with LC_ALL=ko_KR.UTF-8";
   Open("KOR", "korean-texts");
-  ASSERT_TRUE(ShowAnd([&](HWND dialog) {
+  ASSERT_TRUE(ShowPropertiesAnd(*host_, [&](HWND dialog) {
     HWND signature = SignaturePage(dialog);
     EXPECT_TRUE(WideTextOf(signature, 2003) == L"전자서명이 유효합니다.");
     // The fixture's UTF-16 "Reason" and "ContactInfo", kept as code page 949
