@@ -11,20 +11,19 @@
 
 namespace vl {
 
-HBRUSH gSignatureTabBrush = nullptr;
-HBITMAP gSignatureTabBitmap = nullptr;
-HBRUSH gTimestampTabBrush = nullptr;
-HBITMAP gTimestampTabBitmap = nullptr;
-
 namespace {
 
+// The GDI objects a page holds from its initialisation until it goes away.
 struct PageObjects {
-  HBRUSH& brush;
-  HBITMAP& bitmap;
+  HBRUSH brush = nullptr;
+  HBITMAP bitmap = nullptr;
 };
 
+PageObjects gSignaturePage;
+PageObjects gTimestampPage;
+
 // Creates the page's brush and bitmap and applies the model.
-void InitializePage(HWND page, const PageModel& model, int pictureId, PageObjects objects) {
+void InitializePage(HWND page, const PageModel& model, int pictureId, PageObjects& objects) {
   objects.brush = CreateSolidBrush(RGB(255, 255, 255));
   objects.bitmap = static_cast<HBITMAP>(LoadImageA(static_cast<HINSTANCE>(gModuleInstance),
                                                    MAKEINTRESOURCEA(model.bitmapId), IMAGE_BITMAP, 0, 0,
@@ -39,7 +38,7 @@ void InitializePage(HWND page, const PageModel& model, int pictureId, PageObject
   for (const ControlText& control : model.texts) SetDlgItemTextA(page, control.id, control.text.c_str());
 }
 
-void ReleasePage(PageObjects objects) {
+void ReleasePage(PageObjects& objects) {
   if (objects.bitmap != nullptr) {
     DeleteObject(objects.bitmap);
     objects.bitmap = nullptr;
@@ -54,54 +53,46 @@ bool IsColourMessage(UINT message) {
   return message == WM_CTLCOLORDLG || message == WM_CTLCOLORSTATIC || message == WM_CTLCOLOREDIT;
 }
 
-}  // namespace
-
-INT_PTR CALLBACK SignatureTabProc(HWND tab, UINT message, WPARAM wParam, LPARAM lParam) {
-  PageObjects objects{gSignatureTabBrush, gSignatureTabBitmap};
-  if (IsColourMessage(message)) return reinterpret_cast<INT_PTR>(gSignatureTabBrush);
-  try {
+// What both pages do alike: the white background, the initialisation from
+// the model, closing, and giving the GDI objects back.
+INT_PTR PageMessage(HWND page, UINT message, PageObjects& objects, PageModel (*buildModel)(), int pictureId) {
+  if (IsColourMessage(message)) return reinterpret_cast<INT_PTR>(objects.brush);
   switch (message) {
     case WM_INITDIALOG:
-      InitializePage(tab, BuildSignatureTabModel(), IDC_SIG_PICTURE, objects);
+      InitializePage(page, buildModel(), pictureId, objects);
       break;
     case WM_CLOSE:
-      DestroyWindow(tab);
+      DestroyWindow(page);
       break;
     case WM_DESTROY:
       ReleasePage(objects);
       break;
     default:
       break;
-  }
-  } catch (...) {
   }
   return FALSE;
 }
 
-INT_PTR CALLBACK TimestampTabProc(HWND tab, UINT message, WPARAM wParam, LPARAM lParam) {
-  PageObjects objects{gTimestampTabBrush, gTimestampTabBitmap};
-  if (IsColourMessage(message)) return reinterpret_cast<INT_PTR>(gTimestampTabBrush);
+}  // namespace
+
+// No exception may unwind through the window manager's frames.
+INT_PTR CALLBACK SignatureTabProc(HWND tab, UINT message, WPARAM wParam, LPARAM lParam) {
   try {
-  switch (message) {
-    case WM_INITDIALOG:
-      InitializePage(tab, BuildTimestampTabModel(), IDC_TS_PICTURE, objects);
-      ShowWindow(GetDlgItem(tab, IDC_TS_CERTIFICATE), SW_SHOW);
-      break;
-    case WM_COMMAND:
-      if (LOWORD(wParam) == IDC_TS_CERTIFICATE) OpenTokenCertificates(tab);
-      break;
-    case WM_CLOSE:
-      DestroyWindow(tab);
-      break;
-    case WM_DESTROY:
-      ReleasePage(objects);
-      break;
-    default:
-      break;
-  }
+    return PageMessage(tab, message, gSignaturePage, &BuildSignatureTabModel, IDC_SIG_PICTURE);
   } catch (...) {
+    return FALSE;
   }
-  return FALSE;
+}
+
+INT_PTR CALLBACK TimestampTabProc(HWND tab, UINT message, WPARAM wParam, LPARAM lParam) {
+  try {
+    const INT_PTR answer = PageMessage(tab, message, gTimestampPage, &BuildTimestampTabModel, IDC_TS_PICTURE);
+    if (message == WM_INITDIALOG) ShowWindow(GetDlgItem(tab, IDC_TS_CERTIFICATE), SW_SHOW);
+    if (message == WM_COMMAND && LOWORD(wParam) == IDC_TS_CERTIFICATE) OpenTokenCertificates(tab);
+    return answer;
+  } catch (...) {
+    return FALSE;
+  }
 }
 
 }  // namespace vl
