@@ -6,6 +6,7 @@
 #include "checker/signature_check.h"
 #include "nettime/network_time.h"
 #include "plugin/callback_boundary.h"
+#include "plugin/digest_value_record.h"
 #include "plugin/handler_callbacks.h"
 #include "plugin/host_binding.h"
 #include "sigcontent/signature_contents.h"
@@ -63,12 +64,12 @@ void CheckDocument(const host::ValidationRequest& request) {
   if (request.document != nullptr) CheckDocumentSignatures(request.document);
 }
 
-// The plug-in's own signature value: 0x04 0x81 0x80 and the host's 20-byte
-// digest.
+// The plug-in's own signature value, a DigestValueRecord of the host's
+// 20-byte digest.
 bool IsOwnDigestValueRecord(const host::ValidationRequest& request) {
   if (request.valueLength != host::kDigestValueRecordSize) return false;
   if (request.value == nullptr || request.digest == nullptr) return false;
-  if (request.value[0] != 0x04 || request.value[1] != 0x81 || request.value[2] != 0x80) return false;
+  if (std::memcmp(request.value, kDigestValueRecordHeader, sizeof kDigestValueRecordHeader) != 0) return false;
   return std::memcmp(request.value + host::kDigestValueRecordDigestAt, request.digest,
                      host::kDigestValueRecordDigestSize) == 0;
 }
