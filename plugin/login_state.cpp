@@ -3,6 +3,7 @@
 #include <new>
 #include <stdexcept>
 
+#include "plugin/callback_boundary.h"
 #include "plugin/handler_registration.h"
 #include "plugin/host_binding.h"
 
@@ -54,25 +55,20 @@ void VL_HOSTCALL FreeLoginState(LoginState* state) {
 
 std::int32_t VL_HOSTCALL CheckOperationReady(LoginState* given, void*, std::uint32_t operation, void*, void*,
                                              host::Bool16 allowLogin) {
-  LoginState* state = LoginStateInUse(given);
-  if (state == nullptr) return -1;
-  try {
+  return RunGuardedCallback(given, [operation, allowLogin](LoginState& state) -> std::int32_t {
     if (operation >= kOperationCount) return 0;
     switch (kCheckReadiness[operation]) {
       case Readiness::kNo: return 0;
       case Readiness::kYes: return 1;
       default: break;
     }
-    if (state->loggedIn != 0) return 1;
+    if (state.loggedIn != 0) return 1;
     if (allowLogin != 0) {
-      state->loggedIn = 1;
+      state.loggedIn = 1;
       return 1;
     }
     throw LoginRequired();
-  } catch (...) {
-    RecordCallbackFailure(state);
-    return -1;
-  }
+  });
 }
 
 std::int32_t VL_HOSTCALL ConfirmLoginState(LoginState* given) { return LoginStateInUse(given) ? 1 : -1; }

@@ -113,8 +113,8 @@ void ValidateSignature(const host::ValidationRequest& request) {
 }
 
 std::int32_t VL_HOSTCALL ValidateSignatureGuarded(LoginState* state, host::ValidationRequest* request) {
-  if (LoginStateInUse(state) == nullptr || request == nullptr) return -1;
   return RunGuardedCallback(state, [request](LoginState&) -> std::int32_t {
+    if (request == nullptr) return -1;
     ValidateSignature(*request);
     return 1;
   });
