@@ -40,6 +40,7 @@ TEST_F(CorpusReplayTest, CheckedInInputs) {
 }
 
 TEST_F(CorpusReplayTest, FixturesCutShortAtEveryLength) {
+  int fixturesCut = 0;
   for (const auto& fixture : fixtures::StandardFixtures()) {
     if (fixture.name != "detached" && fixture.name != "indefinite-length" &&
         fixture.name.rfind("ber-streamed", 0) != 0) {
@@ -51,7 +52,9 @@ TEST_F(CorpusReplayTest, FixturesCutShortAtEveryLength) {
       const std::vector<std::uint8_t> cut(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(length));
       LLVMFuzzerTestOneInput(cut.data(), cut.size());
     }
+    ++fixturesCut;
   }
+  EXPECT_EQ(fixturesCut, 4) << "detached, indefinite-length, ber-streamed and ber-streamed-token";
 }
 
 }  // namespace
