@@ -125,9 +125,7 @@ int RunAppearanceCommand(const std::vector<std::string>& args, std::ostream& out
     return 1;
   }
 
-  HostPolicy policy = HostPolicy::Current();
-  policy.raiseMisuse = module->LinkedIn();
-  HostSimulator host(policy);
+  HostSimulator host(HostPolicy::For(*module));
   DocumentModel::Document* document = nullptr;
   try {
     document = &host.Documents().Open(options.path);

@@ -2,6 +2,7 @@
 
 #include "hostsim/document_model.h"
 #include "hostsim/host_tables.h"
+#include "hostsim/plugin_module.h"
 
 #include <algorithm>
 #include <array>
@@ -76,6 +77,12 @@ HostPolicy HostPolicy::Current() {
   policy.tables["PubSecHFT"] = TableGrant::UpTo(0x10000);
   policy.tables["DigSigHFT"] = TableGrant::UpTo(0x10000);
   policy.tables["Forms"] = TableGrant::UpTo(0x10002);
+  return policy;
+}
+
+HostPolicy HostPolicy::For(const PlugInModule& module) {
+  HostPolicy policy = Current();
+  policy.raiseMisuse = module.LinkedIn();
   return policy;
 }
 

@@ -25,6 +25,7 @@
 namespace vl::hostsim {
 
 class DocumentModel;
+class PlugInModule;
 
 // Raised into the plug-in when it hands an operation a value of the wrong
 // kind or a stale one, so that its callback boundary's failure path runs.
@@ -64,6 +65,8 @@ struct HostPolicy {
 
   // A current host: every table the plug-in asks for, at the versions it asks.
   static HostPolicy Current();
+  // A current host that raises misuse only into a plug-in linked in.
+  static HostPolicy For(const PlugInModule& module);
 };
 
 class HostSimulator {

@@ -120,10 +120,9 @@ int RunLoadCommand(const std::vector<std::string>& args, std::ostream& out, std:
     return 1;
   }
 
-  HostPolicy policy = HostPolicy::Current();
+  HostPolicy policy = HostPolicy::For(*module);
   policy.language = options.language;
   policy.acceptHandler = !options.refuseHandler;
-  policy.raiseMisuse = module->LinkedIn();
   HostSimulator host(policy);
   host.Appearances().stored = options.appearances;
   PlugInSession session(host, module->Main(), nullptr, module->Instance());

@@ -243,8 +243,7 @@ class StepTimer {
 }  // namespace
 
 int RunValidation(const ValidateOptions& options, PlugInModule& module, std::ostream& out, std::ostream& err) {
-  HostPolicy policy = HostPolicy::Current();
-  policy.raiseMisuse = module.LinkedIn();
+  HostPolicy policy = HostPolicy::For(module);
   policy.language = options.language;
   HostSimulator host(policy);
   PlugInSession session(host, module.Main(), nullptr, module.Instance());
