@@ -212,7 +212,8 @@ int RunAppearanceCommand(const std::vector<std::string>& args, std::ostream& out
       written = false;
     }
     if (written && !options.png.empty()) {
-      const int page = PageOf(pdf, widget) != 0 ? PageOf(pdf, widget) : options.page;
+      const int widgetPage = PageOf(pdf, widget);
+      const int page = widgetPage != 0 ? widgetPage : options.page;
       std::string error;
       if (RenderPageToPng(options.out, page, options.png, kRenderDpi, error)) {
         out << "rendered: page " << page << " to " << options.png << "\n";
