@@ -2,8 +2,8 @@
 
 namespace vl::hostsim {
 
-host::Container ContainerStore::Make(std::string purpose) {
-  entries_.push_back(Entry{std::move(purpose), {}});
+host::Container ContainerStore::Make() {
+  entries_.push_back(Entry{});
   return &entries_.back();
 }
 
@@ -40,11 +40,6 @@ std::optional<std::int32_t> ContainerStore::GetInt(host::Container container, co
   const ContainerPut* put = Find(container, key);
   if (put == nullptr || put->kind != ContainerPut::Kind::kInteger) return std::nullopt;
   return put->integer;
-}
-
-std::string ContainerStore::Purpose(host::Container container) const {
-  const Entry* entry = FindEntry(container);
-  return entry == nullptr ? std::string() : entry->purpose;
 }
 
 }  // namespace vl::hostsim

@@ -24,7 +24,7 @@ struct ContainerPut {
 
 class ContainerStore {
  public:
-  host::Container Make(std::string purpose);
+  host::Container Make();
   bool Contains(host::Container container) const;
 
   // Records a put; the last put under a key is the key's value.
@@ -34,11 +34,9 @@ class ContainerStore {
   const std::vector<ContainerPut>& Puts(host::Container container) const;
   const ContainerPut* Find(host::Container container, const std::string& key) const;
   std::optional<std::int32_t> GetInt(host::Container container, const std::string& key) const;
-  std::string Purpose(host::Container container) const;
 
  private:
   struct Entry {
-    std::string purpose;
     std::vector<ContainerPut> puts;
   };
   const Entry* FindEntry(host::Container container) const;

@@ -103,8 +103,6 @@ class DocumentModel {
   host::Annot WrapAnnot(Document& document, QPDFObjectHandle widget);
   std::optional<Resolved> ResolveAnnot(host::Annot handle) const;
 
-  std::size_t HandlesMade() const { return handles_.size(); }
-
  private:
   struct Handle {
     Document* document;

@@ -154,7 +154,6 @@ class HostSimulator {
   // ("AcroSupport.1" for the plug-in's own requests).
   void* Allocate(std::uint32_t size, std::string origin = "AcroSupport.1");
   void Free(void* block);
-  std::size_t LiveAllocations() const { return allocations_.size(); }
   std::size_t LiveAllocationsFrom(const std::string& origin) const;
   // Takes a block over from the plug-in (a container keeps it): its bytes,
   // or nothing when it is no live host block.

@@ -128,7 +128,7 @@ ValidationCall::ValidationCall(HostSimulator& host, DocumentModel::Document& doc
   request_.digest = digest_.empty() ? nullptr : digest_.data();
   request_.value = hasValue_ ? value_.data() : nullptr;
   request_.valueLength = static_cast<std::int32_t>(value_.size());
-  request_.results = host.Containers().Make("validity values of " + field.name);
+  request_.results = host.Containers().Make();
   request_.document = document.AsCosDoc();
   // The host's own words are a pattern the callback must leave alone.
   request_.host0 = 0x484f5354;

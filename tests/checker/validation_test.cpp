@@ -176,7 +176,7 @@ TEST_F(ValidationTest, RequestsOfOtherFormsGetTheCurrentStateOrNothing) {
       request.value = c.value.data();
       request.valueLength = static_cast<std::int32_t>(c.value.size());
     }
-    request.results = host_.Containers().Make(c.why);
+    request.results = host_.Containers().Make();
     const std::uint8_t signerDigestBefore = gSignerInfo.messageDigest[0];
     EXPECT_EQ(Validate(&request), 1);
     EXPECT_EQ(ValuesIn(host_, request.results), c.putsCurrent ? current : ValuesPut{});

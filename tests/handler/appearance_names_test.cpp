@@ -23,7 +23,7 @@ class AppearanceNamesTest : public HandlerTest {
  protected:
   // A result container holding the values given, in that order.
   host::Container Results(std::optional<std::int32_t> digest, std::optional<std::int32_t> expired) {
-    host::Container results = host_.Containers().Make("validity values");
+    host::Container results = host_.Containers().Make();
     auto put = [&](const char* key, std::int32_t value) {
       hostsim::ContainerPut entry;
       entry.key = key;

@@ -48,8 +48,8 @@ class SigningTest : public HandlerTest {
   };
   std::unique_ptr<CertificateRequest> NewCertificateRequest() {
     auto made = std::make_unique<CertificateRequest>();
-    made->request.certificates = host_.Containers().Make("certificates");
-    made->typeRecord.typeContainer = host_.Containers().Make("certificate type");
+    made->request.certificates = host_.Containers().Make();
+    made->typeRecord.typeContainer = host_.Containers().Make();
     made->request.typeRecord = &made->typeRecord;
     return made;
   }

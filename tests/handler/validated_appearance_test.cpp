@@ -65,7 +65,7 @@ TEST_F(ValidatedAppearanceTest, WithoutADateTheUnknownNameIsShown) {
   ResetNetworkTimeForTesting();
   const std::string unresolvable = std::string(64, 'x') + ".invalid";  // refused without asking anyone
   SetTimeServerSettings({unresolvable, unresolvable});
-  host::Container results = host_.Containers().Make("validity values");
+  host::Container results = host_.Containers().Make();
   host::ValidationRequest request{};
   request.format = host::kFormatCms;
   request.digestMethod = host::kDigestNone;
@@ -95,7 +95,7 @@ TEST_F(ValidatedAppearanceTest, TheOwnSignatureValueIsAcceptedWithItsDigestOnly)
   ASSERT_EQ(made.recordSize, 139);
 
   auto validate = [&](const std::uint8_t* hostDigest) {
-    host::Container results = host_.Containers().Make("validity values");
+    host::Container results = host_.Containers().Make();
     host::ValidationRequest request{};
     request.format = host::kFormatRawValue;
     request.digestMethod = host::kDigestSha1;

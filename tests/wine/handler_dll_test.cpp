@@ -90,7 +90,7 @@ TEST_F(HandlerDllTest, TemplatesCrossTheBoundaryByteForByteInBothLanguages) {
 
 TEST_F(HandlerDllTest, StateNamesComeFromTheResultContainer) {
   Load("ENU");
-  host::Container results = host_->Containers().Make("validity values");
+  host::Container results = host_->Containers().Make();
   for (auto [key, value] : {std::pair<const char*, int>{"digest", 7}, {"expired", 7}}) {
     hostsim::ContainerPut put;
     put.key = key;
@@ -107,9 +107,9 @@ TEST_F(HandlerDllTest, StateNamesComeFromTheResultContainer) {
 TEST_F(HandlerDllTest, CertificateAndSignatureValueReachTheHostIntact) {
   Load("ENU");
   host::CertificateTypeRecord typeRecord{};
-  typeRecord.typeContainer = host_->Containers().Make("certificate type");
+  typeRecord.typeContainer = host_->Containers().Make();
   host::SignerCertificateRequest request{};
-  request.certificates = host_->Containers().Make("certificates");
+  request.certificates = host_->Containers().Make();
   request.typeRecord = &typeRecord;
   ASSERT_EQ(host_->Invoke<hf::PutSignerCertificateFn>(Record().putSignerCertificate, nullptr, &request), 1);
   const hostsim::ContainerPut* certificate = host_->Containers().Find(request.certificates, "0");
