@@ -3,6 +3,8 @@
 // layered appearance from it, and completes the result's stream dictionary
 // as a form XObject. The plug-in draws nothing itself: the host builds the
 // streams from the records filled here, which live only for the call.
+#include "plugin/appearance_xobject.h"
+
 #include "plugin/handler_callbacks.h"
 #include "plugin/host_binding.h"
 
@@ -10,7 +12,6 @@ namespace vl {
 
 namespace {
 
-constexpr char kCustomAppearanceText[] = "Veltrum custom appearance text.";
 constexpr int kLayerCount = 4;
 constexpr int kTextLayerIndex = 1;
 constexpr host::Fixed kIdentity[6] = {host::kFixedOne, 0, 0, host::kFixedOne, 0, 0};
@@ -28,16 +29,6 @@ host::Fixed Difference(host::Fixed a, host::Fixed b) {
 
 host::Atom AtomOf(const char* text) { return CallHost<host::op::CoreAtomFromString>(text); }
 
-// Puts under `key` of `dict` a new direct array of six new direct
-// fixed-point numbers: the identity matrix.
-void PutIdentityMatrix(host::CosDoc document, host::Atom key, host::CosObj dict) {
-  const host::CosObj array = CallHost<host::op::CosNewArray>(document, 0, 6);
-  for (std::int32_t i = 0; i < 6; ++i) {
-    CallHost<host::op::CosArrayPut>(array, i, CallHost<host::op::CosNewFixed>(document, 0, kIdentity[i]));
-  }
-  CallHost<host::op::CosDictPut>(dict, key, array);
-}
-
 void CompleteFormDictionary(host::CosObj stream) {
   const host::CosDoc document = CallHost<host::op::CosObjDoc>(stream);
   const host::CosObj dict = CallHost<host::op::CosStreamDict>(stream);
@@ -45,10 +36,23 @@ void CompleteFormDictionary(host::CosObj stream) {
   CallHost<host::op::CosDictPut>(dict, AtomOf("Subtype"), CallHost<host::op::CosNewName>(document, 0, AtomOf("Form")));
   CallHost<host::op::CosDictPut>(dict, AtomOf("FormType"), CallHost<host::op::CosNewInteger>(document, 0, 1));
   const host::Atom matrix = AtomOf("Matrix");
-  if (CallHost<host::op::CosDictHas>(dict, matrix) == 0) PutIdentityMatrix(document, matrix, dict);
+  if (CallHost<host::op::CosDictHas>(dict, matrix) == 0) {
+    PutMatrixArray(document, matrix, kIdentity[0], kIdentity[1], kIdentity[2], kIdentity[3], kIdentity[4],
+                   kIdentity[5], dict);
+  }
 }
 
 }  // namespace
+
+void PutMatrixArray(host::CosDoc document, host::Atom key, host::Fixed a, host::Fixed b, host::Fixed c,
+                    host::Fixed d, host::Fixed e, host::Fixed f, host::CosObj dict) {
+  const host::Fixed values[6] = {a, b, c, d, e, f};
+  const host::CosObj array = CallHost<host::op::CosNewArray>(document, 0, 6);
+  for (std::int32_t i = 0; i < 6; ++i) {
+    CallHost<host::op::CosArrayPut>(array, i, CallHost<host::op::CosNewFixed>(document, 0, values[i]));
+  }
+  CallHost<host::op::CosDictPut>(dict, key, array);
+}
 
 std::int32_t VL_HOSTCALL CreateAppearanceXObject(void*, host::CosObj* resultOut, host::AppearanceRequest* request) {
   if (request == nullptr) return -1;
