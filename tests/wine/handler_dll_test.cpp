@@ -19,6 +19,7 @@
 #include "plugin/appearance_templates.h"
 #include "plugin/built_in_signer_certificate.h"
 #include "tests/hostsim/test_documents.h"
+#include "tests/wine/loaded_plugin.h"
 #include "tests/wine/plugin_file_main.h"
 
 namespace vl::testing {
@@ -32,25 +33,20 @@ class HandlerDllTest : public ::testing::Test {
     std::string error;
     module_ = hostsim::PlugInModule::Open(gPlugInPath, error);
     ASSERT_TRUE(module_) << error;
-    host_ = std::make_unique<hostsim::HostSimulator>();
-    host_->Policy().raiseMisuse = false;
-    host_->Policy().language = language;
-    session_ = std::make_unique<hostsim::PlugInSession>(*host_, module_->Main(), nullptr, module_->Instance());
-    ASSERT_TRUE(session_->Load());
-    ASSERT_NE(host_->Handler(), nullptr);
+    ASSERT_TRUE(plugin_.Start(*module_, language));
+    ASSERT_NE(plugin_.host->Handler(), nullptr);
   }
   void TearDown() override {
-    if (session_ && session_->UnloadDue()) session_->Unload();
-    if (host_) EXPECT_TRUE(host_->Problems().empty()) << host_->Problems().front();
-    session_.reset();
-    host_.reset();
+    plugin_.Stop();
+    EXPECT_EQ(plugin_.FirstProblem(), "");
+    plugin_.session.reset();
+    plugin_.host.reset();
     module_.reset();
   }
-  const host::SignatureHandlerRecord& Record() const { return *host_->Handler(); }
+  const host::SignatureHandlerRecord& Record() const { return *plugin_.host->Handler(); }
 
   std::unique_ptr<hostsim::PlugInModule> module_;
-  std::unique_ptr<hostsim::HostSimulator> host_;
-  std::unique_ptr<hostsim::PlugInSession> session_;
+  LoadedPlugIn plugin_;
 };
 
 struct Expected {
@@ -75,7 +71,7 @@ TEST_F(HandlerDllTest, TemplatesCrossTheBoundaryByteForByteInBothLanguages) {
       SCOPED_TRACE(e.name);
       const char* text = nullptr;
       const host::Rect* bounds = nullptr;
-      host_->Invoke<hf::GetAppearanceTemplateFn>(Record().getAppearanceTemplate, host_->AtomFor(e.name), &text,
+      plugin_.host->Invoke<hf::GetAppearanceTemplateFn>(Record().getAppearanceTemplate, plugin_.host->AtomFor(e.name), &text,
                                                  &bounds);
       ASSERT_NE(text, nullptr);
       ASSERT_NE(bounds, nullptr);
@@ -90,15 +86,15 @@ TEST_F(HandlerDllTest, TemplatesCrossTheBoundaryByteForByteInBothLanguages) {
 
 TEST_F(HandlerDllTest, StateNamesComeFromTheResultContainer) {
   Load("ENU");
-  host::Container results = host_->Containers().Make();
+  host::Container results = plugin_.host->Containers().Make();
   for (auto [key, value] : {std::pair<const char*, int>{"digest", 7}, {"expired", 7}}) {
     hostsim::ContainerPut put;
     put.key = key;
     put.integer = value;
-    host_->Containers().Put(results, put);
+    plugin_.host->Containers().Put(results, put);
   }
   auto name = [&](std::int32_t layer) {
-    return host_->AtomName(host_->Invoke<hf::GetAppearanceStateNameFn>(Record().getAppearanceStateName, results, layer));
+    return plugin_.host->AtomName(plugin_.host->Invoke<hf::GetAppearanceStateNameFn>(Record().getAppearanceStateName, results, layer));
   };
   EXPECT_EQ(name(1), "Veltrum Signature Expired");
   EXPECT_EQ(name(3), "(no atom)");
@@ -107,12 +103,12 @@ TEST_F(HandlerDllTest, StateNamesComeFromTheResultContainer) {
 TEST_F(HandlerDllTest, CertificateAndSignatureValueReachTheHostIntact) {
   Load("ENU");
   host::CertificateTypeRecord typeRecord{};
-  typeRecord.typeContainer = host_->Containers().Make();
+  typeRecord.typeContainer = plugin_.host->Containers().Make();
   host::SignerCertificateRequest request{};
-  request.certificates = host_->Containers().Make();
+  request.certificates = plugin_.host->Containers().Make();
   request.typeRecord = &typeRecord;
-  ASSERT_EQ(host_->Invoke<hf::PutSignerCertificateFn>(Record().putSignerCertificate, nullptr, &request), 1);
-  const hostsim::ContainerPut* certificate = host_->Containers().Find(request.certificates, "0");
+  ASSERT_EQ(plugin_.host->Invoke<hf::PutSignerCertificateFn>(Record().putSignerCertificate, nullptr, &request), 1);
+  const hostsim::ContainerPut* certificate = plugin_.host->Containers().Find(request.certificates, "0");
   ASSERT_NE(certificate, nullptr);
   ASSERT_EQ(certificate->bytes.size(), kBuiltInSignerCertificateSize);
   EXPECT_EQ(std::memcmp(certificate->bytes.data(), kBuiltInSignerCertificate, kBuiltInSignerCertificateSize), 0);
@@ -121,7 +117,7 @@ TEST_F(HandlerDllTest, CertificateAndSignatureValueReachTheHostIntact) {
   ASSERT_NE(parsed, nullptr);
   EXPECT_EQ(X509_verify(parsed, X509_get0_pubkey(parsed)), 1);
   X509_free(parsed);
-  const hostsim::ContainerPut* type = host_->Containers().Find(typeRecord.typeContainer, "type");
+  const hostsim::ContainerPut* type = plugin_.host->Containers().Find(typeRecord.typeContainer, "type");
   ASSERT_NE(type, nullptr);
   EXPECT_EQ(std::string(type->bytes.begin(), type->bytes.end()), "Velt");
 
@@ -132,19 +128,19 @@ TEST_F(HandlerDllTest, CertificateAndSignatureValueReachTheHostIntact) {
   value.digestMethod = 2;
   value.digest = digest;
   value.make = 1;
-  ASSERT_EQ(host_->Invoke<hf::MakeSignatureValueFn>(Record().makeSignatureValue, nullptr, &value), 1);
+  ASSERT_EQ(plugin_.host->Invoke<hf::MakeSignatureValueFn>(Record().makeSignatureValue, nullptr, &value), 1);
   EXPECT_EQ(value.recordSize, 139);
   ASSERT_NE(value.record, nullptr);
   std::uint8_t expected[139] = {0x04, 0x81, 0x80};
   std::memcpy(expected + 3, digest, 20);
   EXPECT_EQ(std::memcmp(value.record, expected, sizeof expected), 0);
-  host_->Free(value.record);
+  plugin_.host->Free(value.record);
 }
 
 TEST_F(HandlerDllTest, PropertiesAndTheLastErrorAcrossTheBoundary) {
   Load("ENU");
-  host_->Appearances().stored = {"Office stamp", "Blue ink"};
-  const auto answers = hostsim::AskProperties(*host_, hostsim::PropertyCallbacks::Of(*host_, Record()));
+  plugin_.host->Appearances().stored = {"Office stamp", "Blue ink"};
+  const auto answers = hostsim::AskProperties(*plugin_.host, hostsim::PropertyCallbacks::Of(*plugin_.host, Record()));
   auto answer = [&](const std::string& callback, const std::string& key, const std::string& argument) {
     std::string found = "(not asked)";
     for (const auto& a : answers) {
@@ -158,7 +154,7 @@ TEST_F(HandlerDllTest, PropertiesAndTheLastErrorAcrossTheBoundary) {
   EXPECT_EQ(answer("int", "appearances", "default -1"), "2");
   EXPECT_EQ(answer("text", "appearances", "index 1"), "\"Blue ink\"");
   EXPECT_EQ(answer("text", "exception", "index -1"), "\"A parameter had an incorrect value. \"");
-  EXPECT_EQ(host_->Appearances().ListsLeftOpen(), 0u);
+  EXPECT_EQ(plugin_.host->Appearances().ListsLeftOpen(), 0u);
 }
 
 TEST_F(HandlerDllTest, AppearanceXObjectOverARealDocument) {
@@ -174,23 +170,23 @@ TEST_F(HandlerDllTest, AppearanceXObjectOverARealDocument) {
     catalog.replaceKey("/AcroForm", QPDFObjectHandle::newDictionary());
     catalog.getKey("/AcroForm").replaceKey("/Fields", QPDFObjectHandle::newArray({widget}));
   });
-  hostsim::DocumentModel::Document& document = host_->Documents().Open(path);
+  hostsim::DocumentModel::Document& document = plugin_.host->Documents().Open(path);
   host::AppearanceRequest request{};
   request.document = document.AsDoc();
-  request.field = host_->Documents().Wrap(
+  request.field = plugin_.host->Documents().Wrap(
       document, document.Pdf().getRoot().getKey("/AcroForm").getKey("/Fields").getArrayItem(0));
   host::CosObj result{};
-  ASSERT_EQ(host_->Invoke<hf::CreateAppearanceXObjectFn>(Record().createAppearanceXObject, nullptr, &result, &request),
+  ASSERT_EQ(plugin_.host->Invoke<hf::CreateAppearanceXObjectFn>(Record().createAppearanceXObject, nullptr, &result, &request),
             1);
-  auto resolved = host_->Documents().Resolve(result);
+  auto resolved = plugin_.host->Documents().Resolve(result);
   ASSERT_TRUE(resolved && resolved->object.isStream());
   QPDFObjectHandle dict = resolved->object.getDict();
   EXPECT_TRUE(dict.getKey("/Subtype").isNameAndEquals("/Form"));
   EXPECT_EQ(dict.getKey("/FormType").getIntValue(), 1);
   EXPECT_EQ(dict.getKey("/Matrix").unparse(), "[ 1 0 0 1 0 0 ]");
-  ASSERT_EQ(host_->Appearances().textLayers.size(), 1u);
-  EXPECT_EQ(host_->Appearances().textLayers[0].bounds.top, 100 * 65536);  // quarter turn: swapped
-  EXPECT_EQ(host_->Appearances().appearanceRecords.at(0).record.rotation, 90);
+  ASSERT_EQ(plugin_.host->Appearances().textLayers.size(), 1u);
+  EXPECT_EQ(plugin_.host->Appearances().textLayers[0].bounds.top, 100 * 65536);  // quarter turn: swapped
+  EXPECT_EQ(plugin_.host->Appearances().appearanceRecords.at(0).record.rotation, 90);
 }
 
 }  // namespace

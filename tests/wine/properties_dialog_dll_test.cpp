@@ -16,6 +16,7 @@
 #include "tests/wine/dialog_driver.h"
 #include "tests/wine/dialog_template.h"
 #include "tests/wine/expected_templates.h"
+#include "tests/wine/loaded_plugin.h"
 #include "tests/wine/plugin_file_main.h"
 
 namespace vl::testing {
@@ -121,23 +122,16 @@ class DllDialogTest : public DllTest {
     Load("ENU");
   }
   void Load(const char* language) {
-    if (session_ && session_->UnloadDue()) session_->Unload();
-    session_.reset();
-    host_.reset();
-    host_ = std::make_unique<hostsim::HostSimulator>();
-    host_->Policy().raiseMisuse = false;
-    host_->Policy().language = language;
-    session_ = std::make_unique<hostsim::PlugInSession>(*host_, module_->Main(), nullptr, module_->Instance());
-    ASSERT_TRUE(session_->Load());
+    ASSERT_TRUE(plugin_.Start(*module_, language));
     if (!hooks_) hooks_ = std::make_unique<LedgerHooks>(Module());
     ASSERT_TRUE(hooks_->Complete()) << "the DLL does not import every call the ledger watches";
   }
   void TearDown() override {
-    if (session_ && session_->UnloadDue()) session_->Unload();
+    plugin_.Stop();
+    EXPECT_EQ(plugin_.FirstProblem(), "");
   }
 
-  std::unique_ptr<hostsim::HostSimulator> host_;
-  std::unique_ptr<hostsim::PlugInSession> session_;
+  LoadedPlugIn plugin_;
   std::unique_ptr<LedgerHooks> hooks_;
 };
 
@@ -147,7 +141,7 @@ TEST_F(DllDialogTest, ShowsTheUnknownStateWithOneTabInEnglish) {
   std::int32_t result = 0;
   std::size_t debugLinesWhileOpen = 0;
   const bool opened = ShowPropertiesAnd(
-      *host_,
+      *plugin_.host,
       [&](HWND dialog) {
         debugLinesWhileOpen = gLedger.debugOutput.size();
         EXPECT_EQ(WindowText(dialog), "Signature Properties");
@@ -218,7 +212,7 @@ TEST_F(DllDialogTest, ShowsTheUnknownStateWithOneTabInEnglish) {
 
 TEST_F(DllDialogTest, ShowsKoreanTextsWhenTheHostIsKorean) {
   Load("KOR");
-  ASSERT_TRUE(ShowPropertiesAnd(*host_, [&](HWND dialog) {
+  ASSERT_TRUE(ShowPropertiesAnd(*plugin_.host, [&](HWND dialog) {
     wchar_t caption[64] = {};
     GetWindowTextW(dialog, caption, 64);
     EXPECT_TRUE(std::wstring(caption) == L"서명 속성");
@@ -253,7 +247,7 @@ TEST_F(DllDialogTest, EndsWithOneForOkAndTheCloseBoxAndTwoForCancel) {
   };
   for (const Case& c : cases) {
     gLedger.Clear();
-    ASSERT_TRUE(ShowPropertiesAnd(*host_, [&](HWND dialog) { SendMessageA(dialog, c.message, c.wParam, 0); }))
+    ASSERT_TRUE(ShowPropertiesAnd(*plugin_.host, [&](HWND dialog) { SendMessageA(dialog, c.message, c.wParam, 0); }))
         << c.how;
     ASSERT_EQ(gLedger.dialogResults.size(), 1u) << c.how;
     EXPECT_EQ(gLedger.dialogResults[0], c.result) << c.how;
@@ -274,7 +268,7 @@ TEST_F(DllDialogTest, AThousandOpeningsLeaveNoBrushOrBitmapBehind) {
   ASSERT_NE(hook, nullptr);
   for (int run = 0; run < 1000; ++run) {
     gLedger.Clear();
-    ShowProperties(*host_);
+    ShowProperties(*plugin_.host);
     ASSERT_EQ(gLedger.dialogResults.size(), 1u) << "run " << run;
     ASSERT_EQ(gLedger.brushesMade.size(), 2u) << "one white brush per page, run " << run;
     ASSERT_EQ(gLedger.bitmapsLoaded.size(), 2u) << "one state bitmap per page, run " << run;

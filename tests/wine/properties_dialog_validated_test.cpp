@@ -19,6 +19,7 @@
 #include "hostsim/plugin_session.h"
 #include "tests/checker/validation_run.h"
 #include "tests/wine/dialog_driver.h"
+#include "tests/wine/loaded_plugin.h"
 #include "tests/wine/plugin_file_main.h"
 
 namespace vl::testing {
@@ -51,32 +52,27 @@ class ValidatedDialogTest : public ::testing::Test {
     std::string error;
     module_ = hostsim::PlugInModule::Open(gPlugInPath, error);
     ASSERT_TRUE(module_) << error;
-    host_ = std::make_unique<hostsim::HostSimulator>();
-    host_->Policy().raiseMisuse = false;
-    host_->Policy().language = language;
-    session_ = std::make_unique<hostsim::PlugInSession>(*host_, module_->Main(), nullptr, module_->Instance());
-    ASSERT_TRUE(session_->Load());
+    ASSERT_TRUE(plugin_.Start(*module_, language));
     hooks_ = std::make_unique<LedgerHooks>(static_cast<HMODULE>(module_->Instance()));
     ASSERT_TRUE(hooks_->Complete());
-    const DocumentOutcome outcome = ValidateDocument(*host_, gFixtureFolder + "/" + variant + ".pdf");
+    const DocumentOutcome outcome = ValidateDocument(*plugin_.host, gFixtureFolder + "/" + variant + ".pdf");
     ASSERT_FALSE(outcome.fields.empty());
     ASSERT_EQ(outcome.fields[0].result, 1);
   }
   void TearDown() override {
     hooks_.reset();
-    if (session_ && session_->UnloadDue()) session_->Unload();
-    if (host_) EXPECT_TRUE(host_->Problems().empty()) << host_->Problems().front();
+    plugin_.Stop();
+    EXPECT_EQ(plugin_.FirstProblem(), "");
   }
 
   std::unique_ptr<hostsim::PlugInModule> module_;
-  std::unique_ptr<hostsim::HostSimulator> host_;
-  std::unique_ptr<hostsim::PlugInSession> session_;
+  LoadedPlugIn plugin_;
   std::unique_ptr<LedgerHooks> hooks_;
 };
 
 TEST_F(ValidatedDialogTest, Valid) {
   Open("ENU", "valid");
-  ASSERT_TRUE(ShowPropertiesAnd(*host_, [&](HWND dialog) {
+  ASSERT_TRUE(ShowPropertiesAnd(*plugin_.host, [&](HWND dialog) {
     EXPECT_EQ(TabCount(dialog), 2) << "the fixture's signature carries a complete timestamp";
     HWND signature = SignaturePage(dialog);
     HWND timestamp = TimestampPage(dialog);
@@ -115,7 +111,7 @@ TEST_F(ValidatedDialogTest, Valid) {
 
 TEST_F(ValidatedDialogTest, Expired) {
   Open("ENU", "expired");
-  ASSERT_TRUE(ShowPropertiesAnd(*host_, [&](HWND dialog) {
+  ASSERT_TRUE(ShowPropertiesAnd(*plugin_.host, [&](HWND dialog) {
     HWND signature = SignaturePage(dialog);
     HWND timestamp = TimestampPage(dialog);
     EXPECT_EQ(TextOf(signature, 2003), "The signature is expired.");
@@ -128,17 +124,17 @@ TEST_F(ValidatedDialogTest, Expired) {
     SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
   }));
   // The host's texts of the expired state, from the same DLL.
-  host::Text text = host_->Invoke<host::handler::AnswerSigValTextFn>(host_->Handler()->answerSigValText,
+  host::Text text = plugin_.host->Invoke<host::handler::AnswerSigValTextFn>(plugin_.host->Handler()->answerSigValText,
                                                                      nullptr, 3);
   ASSERT_NE(text, nullptr);
-  EXPECT_EQ(host_->TextBytes(text).value_or(""), "Expired signature");
-  EXPECT_EQ(host_->HeldValuesOutstanding(), 0u);
+  EXPECT_EQ(plugin_.host->TextBytes(text).value_or(""), "Expired signature");
+  EXPECT_EQ(plugin_.host->HeldValuesOutstanding(), 0u);
 }
 
 TEST_F(ValidatedDialogTest, KoreanTexts) {
   ASSERT_EQ(GetACP(), 949u) << "run with LC_ALL=ko_KR.UTF-8";
   Open("KOR", "korean-texts");
-  ASSERT_TRUE(ShowPropertiesAnd(*host_, [&](HWND dialog) {
+  ASSERT_TRUE(ShowPropertiesAnd(*plugin_.host, [&](HWND dialog) {
     HWND signature = SignaturePage(dialog);
     EXPECT_TRUE(WideTextOf(signature, 2003) == L"전자서명이 유효합니다.");
     // The fixture's UTF-16 "Reason" and "ContactInfo", kept as code page 949
