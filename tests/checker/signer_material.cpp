@@ -2,11 +2,12 @@
 
 #include <openssl/bio.h>
 #include <openssl/cms.h>
-#include <openssl/err.h>
 #include <openssl/pem.h>
 #include <openssl/x509v3.h>
 
-#include <stdexcept>
+#include "fixtures/cms/certificates.h"
+#include "fixtures/cms/cms_parts.h"
+#include "fixtures/cms/openssl_check.h"
 
 namespace vl::testing {
 
@@ -17,11 +18,7 @@ using CmsPtr = fixtures::Owned<CMS_ContentInfo, CMS_ContentInfo_free>;
 using NamePtr = fixtures::Owned<X509_NAME, X509_NAME_free>;
 
 void Require(bool ok, const char* what) {
-  if (ok) return;
-  char text[256] = "";
-  ERR_error_string_n(ERR_get_error(), text, sizeof text);
-  ERR_clear_error();
-  throw std::runtime_error(std::string("signer material: ") + what + " (" + text + ")");
+  if (!ok) fixtures::Fail(what);
 }
 
 std::string SourcePath(const char* relative) { return std::string(VL_SOURCE_DIR) + "/" + relative; }
@@ -73,8 +70,7 @@ CertificatePtr MakeCertificate(X509_NAME* subject, EVP_PKEY* key, X509* issuer, 
 
 Authority MakeAuthority(X509_NAME* name) {
   Authority authority;
-  authority.key.reset(EVP_EC_gen("P-256"));
-  Require(authority.key != nullptr, "EVP_EC_gen");
+  authority.key = fixtures::MakeEcKey();
   authority.certificate =
       MakeCertificate(name, authority.key.get(), nullptr, name, authority.key.get(), true, true);
   return authority;
@@ -82,25 +78,12 @@ Authority MakeAuthority(X509_NAME* name) {
 
 Authority LoadTestIssuingCa() {
   Authority authority;
-  BioPtr certificateFile(BIO_new_file(SourcePath("fixtures/keys/test-issuing-ca.pem").c_str(), "r"));
-  Require(certificateFile != nullptr, "open test-issuing-ca.pem");
-  authority.certificate.reset(PEM_read_bio_X509(certificateFile.get(), nullptr, nullptr, nullptr));
-  Require(authority.certificate != nullptr, "read test-issuing-ca.pem");
-  BioPtr keyFile(BIO_new_file(SourcePath("fixtures/keys/test-issuing-ca.key").c_str(), "r"));
-  Require(keyFile != nullptr, "open test-issuing-ca.key");
-  authority.key.reset(PEM_read_bio_PrivateKey(keyFile.get(), nullptr, nullptr, nullptr));
-  Require(authority.key != nullptr, "read test-issuing-ca.key");
+  authority.certificate = fixtures::ReadCertificateFile(SourcePath("fixtures/keys/test-issuing-ca.pem"));
+  authority.key = fixtures::ReadPrivateKeyFile(SourcePath("fixtures/keys/test-issuing-ca.key"));
   return authority;
 }
 
-Bytes Der(CMS_ContentInfo* cms) {
-  unsigned char* der = nullptr;
-  const int length = i2d_CMS_ContentInfo(cms, &der);
-  Require(length > 0, "i2d_CMS_ContentInfo");
-  Bytes bytes(der, der + length);
-  OPENSSL_free(der);
-  return bytes;
-}
+Bytes Der(CMS_ContentInfo* cms) { return fixtures::DerOf(cms, i2d_CMS_ContentInfo, "i2d_CMS_ContentInfo"); }
 
 void TamperMessageDigest(CMS_SignerInfo* signer) {
   const int index = CMS_signed_get_attr_by_NID(signer, NID_pkcs9_messageDigest, -1);
@@ -146,8 +129,7 @@ const Authority& OtherCa() {
 
 Signer MakeSigner(const Authority& issuer, const std::string& organization, bool keyIdentifiers) {
   Signer signer;
-  signer.key.reset(EVP_EC_gen("P-256"));
-  Require(signer.key != nullptr, "EVP_EC_gen");
+  signer.key = fixtures::MakeEcKey();
   NamePtr subject = MakeName(organization, "Signing", "Veltrum test signer");
   signer.certificate = MakeCertificate(subject.get(), signer.key.get(), issuer.certificate.get(),
                                        X509_get_subject_name(issuer.certificate.get()), issuer.key.get(), false,
@@ -178,8 +160,7 @@ Bytes MakeSignedData(const Signer& signer, const SignedDataOptions& options, con
 Bytes MakeEnvelopedData(const Signer& recipient) {
   const std::string content = "enveloped";
   BioPtr data(BIO_new_mem_buf(content.data(), static_cast<int>(content.size())));
-  fixtures::CertificatesPtr recipients(sk_X509_new_null());
-  sk_X509_push(recipients.get(), X509_dup(recipient.certificate.get()));
+  fixtures::CertificatesPtr recipients = fixtures::CertificateStack({recipient.certificate.get()});
   CmsPtr cms(CMS_encrypt(recipients.get(), data.get(), EVP_aes_128_cbc(), CMS_BINARY));
   Require(cms != nullptr, "CMS_encrypt");
   return Der(cms.get());
@@ -193,12 +174,6 @@ Bytes PemOf(X509* certificate) {
   return Bytes(data, data + length);
 }
 
-Bytes DerOf(X509* certificate) {
-  unsigned char* der = nullptr;
-  const int length = i2d_X509(certificate, &der);
-  Bytes bytes(der, der + length);
-  OPENSSL_free(der);
-  return bytes;
-}
+Bytes DerOf(X509* certificate) { return fixtures::DerOf(certificate, i2d_X509, "i2d_X509"); }
 
 }  // namespace vl::testing

@@ -15,8 +15,8 @@
 namespace vl::testing {
 
 using Bytes = std::vector<std::uint8_t>;
-using KeyPtr = fixtures::Owned<EVP_PKEY, EVP_PKEY_free>;
-using CertificatePtr = fixtures::Owned<X509, X509_free>;
+using fixtures::KeyPtr;
+using CertificatePtr = fixtures::X509Ptr;
 
 struct Authority {
   CertificatePtr certificate;
