@@ -20,11 +20,16 @@ ValuesPut DateUnknownValues() { return {{"digest", 0}, {"trustFlags", 0xffff}, {
 
 DocumentOutcome ValidateDocument(hostsim::HostSimulator& host, const std::string& path,
                                  hostsim::RequestOptions options) {
+  hostsim::DocumentModel::Document& document = host.Documents().Open(path);
+  return ValidateFields(host, document, hostsim::FindSignatureFields(document.Pdf()), options);
+}
+
+DocumentOutcome ValidateFields(hostsim::HostSimulator& host, hostsim::DocumentModel::Document& document,
+                               const std::vector<hostsim::SignatureField>& fields,
+                               hostsim::RequestOptions options) {
   const host::SignatureHandlerRecord* record = host.Handler();
   if (record == nullptr) throw std::logic_error("no signature handler is registered");
-  hostsim::DocumentModel::Document& document = host.Documents().Open(path);
   DocumentOutcome outcome;
-  const std::vector<hostsim::SignatureField> fields = hostsim::FindSignatureFields(document.Pdf());
   for (const hostsim::SignatureField& field : fields) {
     if (!field.namesHandler) continue;
     hostsim::ValidationCall call(host, document, field, options);

@@ -33,6 +33,11 @@ struct DocumentOutcome {
 // the handler record's validation callback.
 DocumentOutcome ValidateDocument(hostsim::HostSimulator& host, const std::string& path,
                                  hostsim::RequestOptions options = {});
+// The same over a document that is open already, whose signature fields
+// FindSignatureFields gave.
+DocumentOutcome ValidateFields(hostsim::HostSimulator& host, hostsim::DocumentModel::Document& document,
+                               const std::vector<hostsim::SignatureField>& fields,
+                               hostsim::RequestOptions options = {});
 
 // What a container holds, in put order.
 ValuesPut ValuesIn(const hostsim::HostSimulator& host, host::Container container);

@@ -41,24 +41,8 @@ class ValidationSoakTest : public CheckerTest {
     return OpenDocument{&document, hostsim::FindSignatureFields(document.Pdf())};
   }
 
-  // Validates every field of the document that names the handler, as the
-  // host's signature framework does.
   DocumentOutcome ValidateOnce(const OpenDocument& open) {
-    hostsim::DocumentModel::Document& document = *open.document;
-    const std::vector<hostsim::SignatureField>& fields = open.fields;
-    DocumentOutcome outcome;
-    for (const hostsim::SignatureField& field : fields) {
-      if (!field.namesHandler) continue;
-      hostsim::ValidationCall call(host_, document, field, {});
-      FieldOutcome result;
-      result.field = field.name;
-      result.result = host_.Invoke<host::handler::ValidateSignatureFn>(host_.Handler()->validateSignature,
-                                                                       nullptr, call.Request());
-      call.CheckUntouched(host_);
-      result.values = ValuesIn(host_, call.Results());
-      outcome.fields.push_back(std::move(result));
-    }
-    for (const hostsim::SignatureField& field : fields) outcome.layers[field.name] = hostsim::LayerShown(field.field);
+    DocumentOutcome outcome = ValidateFields(host_, *open.document, open.fields);
     host_.ClearCalls();  // the call log would otherwise grow with every round
     return outcome;
   }
