@@ -76,7 +76,9 @@ TEST_F(ValidationSoakTest, TheFixtureSetAThousandTimesOverAnswersAsTheFirstTime)
     ASSERT_FALSE(outcome.fields.empty());
     for (const FieldOutcome& field : outcome.fields) {
       EXPECT_EQ(field.result, 1) << field.field;
-      if (expected.values != noVerdict) EXPECT_EQ(field.values, expected.values) << field.field;
+      if (expected.values != noVerdict) {
+        EXPECT_EQ(field.values, expected.values) << field.field;
+      }
     }
     EXPECT_EQ(outcome.layers, expected.layers);
   }
