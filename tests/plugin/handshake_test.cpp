@@ -287,20 +287,16 @@ TEST(HandshakeTest, AsksForEachTableByTheListInOrder) {
 TEST(HandshakeTest, AMissingTableFailsTheHandshakeExactlyWhenItIsRequired) {
   for (std::size_t i = 0; i < std::size(kImportList); ++i) {
     const ListedTable& missing = kImportList[i];
-    SCOPED_TRACE(missing.name);
-    ResetPlugInCoreForTesting();
-    HostPolicy policy = HostPolicy::Current();
-    ASSERT_EQ(policy.tables.erase(missing.name), 1u);
-    HostSimulator host(policy);
-    PlugInSession session(host, &::PlugInMain, kHostWindow, kModuleInstance);
-    session.CallMain();
-    EXPECT_EQ(session.Handshake(), missing.required ? 0 : 1);
-    if (missing.required && i + 1 < std::size(kImportList)) {
-      EXPECT_FALSE(Requested(host, kImportList[i + 1].name)) << "the import goes on after a required table";
-    }
-    EXPECT_TRUE(host.Problems().empty());
+    const char* next = missing.required && i + 1 < std::size(kImportList) ? kImportList[i + 1].name : nullptr;
+    RunHandshake({missing.name,
+                  [&](HostPolicy& p) { EXPECT_EQ(p.tables.erase(missing.name), 1u); },
+                  missing.required ? 0 : 1,
+                  [next](const HostSimulator& host) {
+                    if (next != nullptr) {
+                      EXPECT_FALSE(Requested(host, next)) << "the import goes on after a required table";
+                    }
+                  }});
   }
-  ResetPlugInCoreForTesting();
 }
 
 TEST(HandshakeTest, RefusesWrongVersionsAndStoresNothing) {
