@@ -40,6 +40,19 @@ bool IsPrintableAscii(std::string_view text) {
   return std::all_of(text.begin(), text.end(), [](char c) { return c > 0x20 && c < 0x7f; });
 }
 
+bool IsSignerDisplayText(const std::string& text) {
+  // "Name <address>": a name without angle brackets, one blank, and an
+  // address with an "@" inside one pair of brackets at the end.
+  for (const char c : text) {
+    if (c < 0x20 || c > 0x7e) return false;
+  }
+  const std::size_t open = text.find(" <");
+  if (open == std::string::npos || open == 0 || text.size() < open + 5 || text.back() != '>') return false;
+  const std::string address = text.substr(open + 2, text.size() - open - 3);
+  return text.find_first_of("<>") == open + 1 && address.find_first_of("<> ") == std::string::npos &&
+         address.find('@') != std::string::npos && address.front() != '@' && address.back() != '@';
+}
+
 }  // namespace
 
 const TimeServerSettings& GetTimeServerSettings() { return Current().timeServers; }
@@ -70,19 +83,6 @@ bool SetExpiryRecordKey(std::string_view key, std::string_view iv) {
 }
 
 const std::string& GetSignerDisplayText() { return Current().signerDisplayText; }
-
-bool IsSignerDisplayText(const std::string& text) {
-  // "Name <address>": a name without angle brackets, one blank, and an
-  // address with an "@" inside one pair of brackets at the end.
-  for (const char c : text) {
-    if (c < 0x20 || c > 0x7e) return false;
-  }
-  const std::size_t open = text.find(" <");
-  if (open == std::string::npos || open == 0 || text.size() < open + 5 || text.back() != '>') return false;
-  const std::string address = text.substr(open + 2, text.size() - open - 3);
-  return text.find_first_of("<>") == open + 1 && address.find_first_of("<> ") == std::string::npos &&
-         address.find('@') != std::string::npos && address.front() != '@' && address.back() != '@';
-}
 
 bool SetSignerDisplayText(const std::string& text) {
   if (!IsSignerDisplayText(text)) return false;

@@ -59,7 +59,6 @@ const std::string& GetSignerDisplayText();
 // Replaces it for the rest of the process; false (and nothing changed) for a
 // text not of that form.
 bool SetSignerDisplayText(const std::string& text);
-bool IsSignerDisplayText(const std::string& text);
 
 // Puts every setting back to the value the build fixed.
 void RestoreBuiltInSettings();
