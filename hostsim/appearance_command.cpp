@@ -77,21 +77,6 @@ bool ParseOptions(const std::vector<std::string>& args, AppearanceOptions& optio
   return true;
 }
 
-// The widget of a field: the field itself when it is one, else its first widget kid.
-QPDFObjectHandle WidgetOf(QPDFObjectHandle field) {
-  auto isWidget = [](QPDFObjectHandle object) {
-    return object.isDictionary() && object.getKey("/Subtype").isNameAndEquals("/Widget");
-  };
-  if (isWidget(field)) return field;
-  QPDFObjectHandle kids = field.getKey("/Kids");
-  if (kids.isArray()) {
-    for (auto& kid : kids.aitems()) {
-      if (isWidget(kid)) return kid;
-    }
-  }
-  return QPDFObjectHandle::newNull();
-}
-
 // The page (from 1) whose "Annots" hold the widget; 0 when none does.
 int PageOf(QPDF& pdf, QPDFObjectHandle widget) {
   std::vector<QPDFObjectHandle> pages = pdf.getAllPages();

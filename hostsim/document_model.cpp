@@ -46,6 +46,20 @@ constexpr std::uint32_t kKindMask = 0xff00'0000;
 
 }  // namespace
 
+QPDFObjectHandle WidgetOf(QPDFObjectHandle field) {
+  auto isWidget = [](QPDFObjectHandle object) {
+    return object.isDictionary() && object.getKey("/Subtype").isNameAndEquals("/Widget");
+  };
+  if (isWidget(field)) return field;
+  QPDFObjectHandle kids = field.getKey("/Kids");
+  if (kids.isArray()) {
+    for (auto& kid : kids.aitems()) {
+      if (isWidget(kid)) return kid;
+    }
+  }
+  return QPDFObjectHandle::newNull();
+}
+
 DocumentModel::DocumentModel() : nextTag_(0x0000'1001) {}
 DocumentModel::~DocumentModel() = default;
 

@@ -33,6 +33,10 @@ struct DocumentError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The widget of a field: the field itself when it is one, else its first
+// kid that is one; the null object when it has none.
+QPDFObjectHandle WidgetOf(QPDFObjectHandle field);
+
 class DocumentModel {
   class CountingSource;
 

@@ -22,8 +22,6 @@ JsonValue JsonValue::Number(double value, std::optional<std::int64_t> integer) {
   return v;
 }
 
-JsonValue JsonValue::Integer(std::int64_t value) { return Number(static_cast<double>(value), value); }
-
 JsonValue JsonValue::String(std::string value) {
   JsonValue v;
   v.kind_ = Kind::kString;

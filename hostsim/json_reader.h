@@ -21,7 +21,6 @@ class JsonValue {
   JsonValue() = default;
   static JsonValue Bool(bool value);
   static JsonValue Number(double value, std::optional<std::int64_t> integer);
-  static JsonValue Integer(std::int64_t value);
   static JsonValue String(std::string value);
   static JsonValue Array(std::vector<JsonValue> items = {});
   static JsonValue Object(std::vector<Member> members = {});

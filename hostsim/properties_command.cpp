@@ -5,7 +5,6 @@
 #include "hostsim/properties_command.h"
 
 #include <memory>
-#include <optional>
 #include <sstream>
 
 #include "hostsim/dialog_display.h"
@@ -72,13 +71,9 @@ int RunPropertiesCommand(const std::vector<std::string>& args, std::ostream& out
     err << "vlhost properties: " << error << "\n";
     return 2;
   }
-  if (!options.settingsPath.empty()) {
-    std::optional<PlugInSettingsFile> settings = ReadSettingsFile(options.settingsPath, error);
-    if (!settings) {
-      err << "vlhost properties: " << error << "\n";
-      return 2;
-    }
-    ApplySettingsFile(*settings);
+  if (!UseSettingsFile(options.settingsPath, error)) {
+    err << "vlhost properties: " << error << "\n";
+    return 2;
   }
 
   std::unique_ptr<PlugInModule> module = PlugInFor(options.plugInPath, error);

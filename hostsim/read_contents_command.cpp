@@ -14,8 +14,8 @@
 #include <openssl/ts.h>
 #include <openssl/x509.h>
 
+#include "hostsim/ansi_text.h"
 #include "hostsim/json_writer.h"
-#include "platform/ansi_code_page.h"
 #include "sigcontent/signature_contents.h"
 #include "sigcontent/signature_info.h"
 
@@ -54,21 +54,6 @@ bool ReadFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
   if (!file) return false;
   bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
   return !file.bad();
-}
-
-// A zero-terminated ANSI field as UTF-8.
-template <std::size_t N>
-std::string Utf8Of(const char (&field)[N]) {
-  const std::size_t length = strnlen(field, N);
-  if (length == 0) return {};
-  char16_t wide[N];
-  const int units = platform::MultiByteToWide(platform::CodePage::kAnsi, field,
-                                              static_cast<int>(length), wide, static_cast<int>(N));
-  char utf8[3 * N];
-  const int bytes = units > 0 ? platform::WideToMultiByte(platform::CodePage::kUtf8, wide, units,
-                                                          utf8, static_cast<int>(sizeof utf8))
-                              : 0;
-  return std::string(utf8, static_cast<std::size_t>(bytes > 0 ? bytes : 0));
 }
 
 // The records keep digests whole but not their lengths: these come from the

@@ -208,4 +208,12 @@ void ApplySettingsFile(const PlugInSettingsFile& settings) {
   }
 }
 
+bool UseSettingsFile(const std::string& path, std::string& error) {
+  if (path.empty()) return true;
+  std::optional<PlugInSettingsFile> settings = ReadSettingsFile(path, error);
+  if (!settings) return false;
+  ApplySettingsFile(*settings);
+  return true;
+}
+
 }  // namespace vl::hostsim

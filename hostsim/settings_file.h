@@ -38,4 +38,8 @@ std::optional<PlugInSettingsFile> ReadSettingsFile(const std::string& path, std:
 // Hands the settings the file gives to the plug-in, in this process.
 void ApplySettingsFile(const PlugInSettingsFile& settings);
 
+// Reads the settings file at `path` and applies it; nothing to do for an
+// empty path. False, with ReadSettingsFile's error, when it cannot be used.
+bool UseSettingsFile(const std::string& path, std::string& error);
+
 }  // namespace vl::hostsim

@@ -51,10 +51,6 @@ void VL_HOSTCALL SimModelWidgetRect(host::Annot widget, host::Rect* rect) {
   rect->bottom = ToFixed(std::min(r.lly, r.ury));
 }
 
-bool IsWidget(QPDFObjectHandle object) {
-  return object.isDictionary() && object.getKey("/Subtype").isNameAndEquals("/Widget");
-}
-
 host::Annot VL_HOSTCALL SimModelWidgetFromField(host::CosObj field) {
   Sim().Log("PDModel.27");
   auto resolved = Docs().Resolve(field);
@@ -63,15 +59,12 @@ host::Annot VL_HOSTCALL SimModelWidgetFromField(host::CosObj field) {
     return host::Annot{0, 0};
   }
   // A field and its only widget are often one dictionary; else the first kid widget.
-  if (IsWidget(resolved->object)) return Docs().WrapAnnot(*resolved->document, resolved->object);
-  QPDFObjectHandle kids = resolved->object.getKey("/Kids");
-  if (kids.isArray()) {
-    for (auto& kid : kids.aitems()) {
-      if (IsWidget(kid)) return Docs().WrapAnnot(*resolved->document, kid);
-    }
+  QPDFObjectHandle widget = WidgetOf(resolved->object);
+  if (widget.isNull()) {
+    Sim().Misuse("PDModel.27 with a field that has no widget");
+    return host::Annot{0, 0};
   }
-  Sim().Misuse("PDModel.27 with a field that has no widget");
-  return host::Annot{0, 0};
+  return Docs().WrapAnnot(*resolved->document, widget);
 }
 
 host::CosDoc VL_HOSTCALL SimModelCosDocOf(host::Doc document) {

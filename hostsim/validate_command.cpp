@@ -319,17 +319,12 @@ int RunValidateCommand(const std::vector<std::string>& args, std::ostream& out, 
   ValidateOptions options;
   if (!ParseOptions(args, options, err)) return 2;
 
-  if (!options.settingsPath.empty()) {
-    std::string error;
-    std::optional<PlugInSettingsFile> settings = ReadSettingsFile(options.settingsPath, error);
-    if (!settings) {
-      err << "vlhost validate: " << error << "\n";
-      return 2;
-    }
-    ApplySettingsFile(*settings);
+  std::string error;
+  if (!UseSettingsFile(options.settingsPath, error)) {
+    err << "vlhost validate: " << error << "\n";
+    return 2;
   }
 
-  std::string error;
   std::unique_ptr<PlugInModule> module = PlugInFor(options.plugInPath, error);
   if (!module) {
     err << "vlhost validate: " << error << "\n";

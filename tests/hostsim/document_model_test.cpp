@@ -273,30 +273,39 @@ TEST_F(FileReadTest, ReadsDeliverTheFileFromThePositionSet) {
   host::File file = CallHost<op::ModelFileOf>(document.AsDoc());
   CallHost<op::FilePrepareRead>(file);
 
-  // The checker's way: 4096 bytes at a time from an offset, hashed as they come.
+  // The checker's way: 4096 bytes at a time from an offset, hashed as they
+  // come; and reads that end past the reader's buffer, or span several.
   const std::int64_t start = 1000;
   const std::int64_t length = static_cast<std::int64_t>(bytes.size()) - 1000 - 17;
-  ASSERT_EQ(CallHost<op::FileSeek>(file, start), 0);
-  SHA256_CTX context;
-  SHA256_Init(&context);
-  std::vector<char> buffer(4096);
-  std::int64_t remaining = length;
-  std::uint64_t reads = 0;
-  while (remaining > 0) {
-    ++reads;
-    const std::int32_t got = CallHost<op::FileRead>(file, buffer.data(), static_cast<std::int32_t>(
-                                                                                std::min<std::int64_t>(remaining, 4096)));
-    ASSERT_GT(got, 0);
-    SHA256_Update(&context, buffer.data(), static_cast<std::size_t>(got));
-    remaining -= got;
-  }
-  unsigned char got[32], expected[32];
-  SHA256_Final(got, &context);
+  unsigned char expected[32];
   SHA256(reinterpret_cast<const unsigned char*>(bytes.data()) + start, static_cast<std::size_t>(length), expected);
-  EXPECT_EQ(0, std::memcmp(got, expected, 32));
-  EXPECT_LE(document.file->SystemReads(), reads / 8) << "4096-byte reads each went to the file";
+  for (const std::int32_t size : {4096, 5000, 200000}) {
+    SCOPED_TRACE(size);
+    ASSERT_EQ(CallHost<op::FileSeek>(file, start), 0);
+    SHA256_CTX context;
+    SHA256_Init(&context);
+    std::vector<char> buffer(static_cast<std::size_t>(size));
+    std::int64_t remaining = length;
+    std::uint64_t reads = 0;
+    const std::uint64_t systemReadsBefore = document.file->SystemReads();
+    while (remaining > 0) {
+      ++reads;
+      const std::int32_t got = CallHost<op::FileRead>(
+          file, buffer.data(), static_cast<std::int32_t>(std::min<std::int64_t>(remaining, size)));
+      ASSERT_GT(got, 0);
+      SHA256_Update(&context, buffer.data(), static_cast<std::size_t>(got));
+      remaining -= got;
+    }
+    unsigned char got[32];
+    SHA256_Final(got, &context);
+    EXPECT_EQ(0, std::memcmp(got, expected, 32));
+    if (size == 4096) {
+      EXPECT_LE(document.file->SystemReads() - systemReadsBefore, reads / 8) << "4096-byte reads each went to the file";
+    }
+  }
 
   // Past the end and before the start, reads deliver nothing.
+  std::vector<char> buffer(4096);
   EXPECT_EQ(CallHost<op::FileSeek>(file, static_cast<std::int64_t>(bytes.size()) + 10), 0);
   EXPECT_EQ(CallHost<op::FileRead>(file, buffer.data(), 4096), 0);
   EXPECT_EQ(CallHost<op::FileSeek>(file, -1), -1);

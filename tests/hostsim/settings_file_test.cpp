@@ -148,9 +148,14 @@ TEST_F(SettingsFileTest, AppliesWhatItGivesAndKeepsTheRest) {
   EXPECT_EQ(GetTimeServerSettings().fallback, builtInServers.fallback);
   EXPECT_EQ(GetIssuingCertificate(), builtInCertificate);
 
+  // The built-in certificate is the test CA in PEM: its DER form tells the two apart.
+  const std::string der = DerOf(ReadFile(kTestCa));
+  ASSERT_FALSE(der.empty());
+  ASSERT_NE(std::vector<std::uint8_t>(der.begin(), der.end()), builtInCertificate);
+  WriteFile(folder_.File("ca.der"), der);
   settings = hostsim::ReadSettingsFile(
       Write("{\"time_servers\": [\"127.0.0.9\", \"time.example\"], \"expiry_iv\": \"" + kIv + "\", \"issuing_certificate\": \"" +
-            kTestCa + "\"}"),
+            folder_.File("ca.der") + "\"}"),
       error);
   ASSERT_TRUE(settings) << error;
   hostsim::ApplySettingsFile(*settings);
@@ -159,7 +164,7 @@ TEST_F(SettingsFileTest, AppliesWhatItGivesAndKeepsTheRest) {
   EXPECT_EQ(std::string(GetExpiryRecordKey().iv.begin(), GetExpiryRecordKey().iv.end()), kIv);
   EXPECT_EQ(std::string(GetExpiryRecordKey().key.begin(), GetExpiryRecordKey().key.end()), kKey);
   EXPECT_EQ(GetExpectedOrganization(), "Acme Corp");
-  EXPECT_FALSE(GetIssuingCertificate().empty());
+  EXPECT_EQ(GetIssuingCertificate(), std::vector<std::uint8_t>(der.begin(), der.end()));
 }
 
 TEST_F(SettingsFileTest, GivesTheOrganizationInTheAnsiCodePage) {
