@@ -20,9 +20,9 @@ targets with whether each was met at the largest size.
 """
 
 import argparse
+import hashlib
 import os
 import re
-import shlex
 import statistics
 import subprocess
 import sys
@@ -58,35 +58,33 @@ def byte_ranges(path):
     return [int(value) for value in match.groups()]
 
 
-def write_signed_bytes(path, target):
-    """Copies the bytes the signature covers (its two ranges) into `target`."""
+def signed_chunks(path):
+    """The bytes the signature covers (its two ranges), in pieces of 1 MiB at most."""
     first, first_length, second, second_length = byte_ranges(path)
-    with open(path, "rb") as pdf, open(target + ".part", "wb") as out:
-        for offset, length in ((first, first_length), (second, second_length)):
-            pdf.seek(offset)
-            while length > 0:
-                chunk = pdf.read(min(length, 1 << 20))
-                if not chunk:
-                    sys.exit("bench: a byte range of %s runs past its end" % path)
-                out.write(chunk)
-                length -= len(chunk)
-    os.replace(target + ".part", target)
-
-
-def signed_digest(path):
-    """SHA-256 of the signed bytes, computed here, to check the openssl pipe."""
-    import hashlib
-    first, first_length, second, second_length = byte_ranges(path)
-    digest = hashlib.sha256()
     with open(path, "rb") as pdf:
         for offset, length in ((first, first_length), (second, second_length)):
             pdf.seek(offset)
             while length > 0:
                 chunk = pdf.read(min(length, 1 << 20))
                 if not chunk:
-                    break
-                digest.update(chunk)
+                    sys.exit("bench: a byte range of %s runs past its end" % path)
+                yield chunk
                 length -= len(chunk)
+
+
+def write_signed_bytes(path, target):
+    """Copies the bytes the signature covers into `target`."""
+    with open(target + ".part", "wb") as out:
+        for chunk in signed_chunks(path):
+            out.write(chunk)
+    os.replace(target + ".part", target)
+
+
+def signed_digest(path):
+    """SHA-256 of the signed bytes, computed here, to check the openssl pipe."""
+    digest = hashlib.sha256()
+    for chunk in signed_chunks(path):
+        digest.update(chunk)
     return digest.hexdigest()
 
 

@@ -6,21 +6,14 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "fuzz/record_checks.h"
 #include "platform/ansi_code_page.h"
 #include "sigcontent/signature_contents.h"
 #include "sigcontent/signature_info.h"
 
 namespace {
 
-template <std::size_t N>
-bool Terminated(const char (&field)[N]) {
-  return std::memchr(field, 0, N) != nullptr;
-}
-
-bool Terminated(const vl::CertSubject& subject) {
-  return Terminated(subject.country) && Terminated(subject.organization) &&
-         Terminated(subject.organizationalUnit) && Terminated(subject.commonName);
-}
+using vl::fuzz::Terminated;
 
 // Kept certificates are one element's content: bytes of the input, whole.
 bool CertificatesFromInput(const vl::SignedDataInfo& info, const std::uint8_t* data,

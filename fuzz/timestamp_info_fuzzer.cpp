@@ -11,22 +11,20 @@
 #include <memory>
 #include <string>
 
+#include "fuzz/record_checks.h"
 #include "platform/ansi_code_page.h"
 #include "sigcontent/signature_info.h"
 #include "sigcontent/timestamp_info.h"
 
 namespace {
 
+using vl::fuzz::Terminated;
+
 // The signed data records are large: compared whole with memcmp rather than
 // byte by byte through the coverage instrumentation.
 bool IsZero(const vl::SignedDataInfo& record) {
   static const vl::SignedDataInfo kZero{};
   return std::memcmp(&record, &kZero, sizeof record) == 0;
-}
-
-template <std::size_t N>
-bool Terminated(const char (&field)[N]) {
-  return std::memchr(field, 0, N) != nullptr;
 }
 
 // A field written whole at each store: zero from its terminator on.
@@ -64,11 +62,7 @@ bool HoldsTogether(const std::uint8_t* data, std::size_t size) {
   const vl::TimestampInfo& t = gTimestampInfo;
   if (!IsZero(vl::gSignerInfo) || !IsZero(vl::gTokenInfo)) return false;
 
-  const vl::CertSubject& tsa = t.tsaName;
-  if (!Terminated(tsa.country) || !Terminated(tsa.organization) || !Terminated(tsa.organizationalUnit) ||
-      !Terminated(tsa.commonName)) {
-    return false;
-  }
+  if (!Terminated(t.tsaName)) return false;
   // The generation time keeps the GeneralizedTime's bytes as they came, a
   // zero among them included.
   if (!ZeroAfterText(t.policyIdentifier) || !ZeroAfterText(t.hashAlgorithmName) ||

@@ -7,9 +7,10 @@
 // judged against the contents the first pass read. The checker's state is
 // reset before each pass and the contents reader's before the first, and
 // the host and plug-in are fresh for every input, so that an input always
-// gives the same run and LeakSanitizer can tell what one input lost. The network date is known from the start: no time
-// query. Nothing may escape a callback, answer other than 1 or -1, or be
-// noticed by the simulator except the document's own damage.
+// gives the same run and LeakSanitizer can tell what one input lost. The
+// network date is known from the start: no time query. Nothing may escape a
+// callback, answer other than 1 or -1, or be noticed by the simulator except
+// the document's own damage.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -19,7 +20,6 @@
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include "checker/checker_state.h"

@@ -146,8 +146,17 @@ TEST_P(EveryVariant, AppearanceHoldsTheLayersTheCheckerSwitches) {
   }
 }
 
-std::string TextBytes(const PdfText& text) {
-  return text.utf16 ? QUtil::utf8_to_utf16(text.utf8) : text.utf8;
+// A text entry as the variant names it: its characters, and UTF-16BE with
+// the byte order mark or else plain ASCII.
+void ExpectText(Handle entry, const PdfText& expected) {
+  ASSERT_TRUE(entry.isString());
+  EXPECT_EQ(entry.getUTF8Value(), expected.utf8);
+  const std::string bytes = entry.getStringValue();
+  if (expected.utf16) {
+    EXPECT_EQ(bytes.compare(0, 2, "\xFE\xFF"), 0) << "no byte order mark";
+  } else {
+    EXPECT_EQ(bytes, expected.utf8);
+  }
 }
 
 TEST_P(EveryVariant, SignatureDictionaryHasTheServicesEntries) {
@@ -159,9 +168,9 @@ TEST_P(EveryVariant, SignatureDictionaryHasTheServicesEntries) {
     EXPECT_TRUE(v.getKey("/Type").isNameAndEquals("/Sig"));
     EXPECT_TRUE(v.getKey("/Filter").isNameAndEquals("/TVRL:Veltrum"));
     EXPECT_TRUE(v.getKey("/SubFilter").isNameAndEquals("/" + expected.subFilter));
-    EXPECT_EQ(v.getKey("/Reason").getStringValue(), TextBytes(expected.reason));
-    EXPECT_EQ(v.getKey("/Location").getStringValue(), TextBytes(expected.location));
-    EXPECT_EQ(v.getKey("/ContactInfo").getStringValue(), TextBytes(expected.contactInfo));
+    ExpectText(v.getKey("/Reason"), expected.reason);
+    ExpectText(v.getKey("/Location"), expected.location);
+    ExpectText(v.getKey("/ContactInfo"), expected.contactInfo);
     EXPECT_EQ(v.getKey("/M").getStringValue(), expected.signingDate);
     EXPECT_EQ(v.getKey("/Contents").isString(), expected.withContents);
     for (const char* key : {"/Reason", "/Location", "/ContactInfo", "/M"}) {

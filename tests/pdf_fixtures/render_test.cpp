@@ -9,7 +9,7 @@
 
 #include <sys/stat.h>
 
-#include <cstdio>
+#include <filesystem>
 #include <fstream>
 
 #include "fixtures/pdf/appearance.h"
@@ -81,13 +81,9 @@ void Render(const std::string& pdf, const std::string& outputStem, bool png) {
 }
 
 std::string ArtifactsFolder() {
-  std::string folder = Tool("VL_ARTIFACTS_DIR");
-  std::string partial;
-  for (std::size_t at = 0; at != std::string::npos;) {
-    at = folder.find('/', at + 1);
-    partial = folder.substr(0, at);
-    mkdir(partial.c_str(), 0755);
-  }
+  const std::string folder = Tool("VL_ARTIFACTS_DIR");
+  std::error_code ignored;  // a folder that cannot be made fails the renders
+  std::filesystem::create_directories(folder, ignored);
   return folder;
 }
 
