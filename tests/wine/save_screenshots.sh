@@ -2,21 +2,21 @@
 # Saves the properties dialog's tabs as PNG files for a person to look at:
 # both tabs of a valid, timestamped signature in English and Korean, and the
 # DLL's dialog as vlhost.exe shows it after validating fixture PDFs (the
-# test configuration's DLL, against the loopback time server).
-# usage: save_screenshots.sh LINKED_TEST.exe VLHOST.exe VLHandler-test.api OUTDIR NATIVE_BUILD_DIR TIME_SERVER
+# test configuration's DLL, against the loopback time server on its fixed
+# address, which must be serving: tests/nettime/fixed-time-server).
+# usage: save_screenshots.sh LINKED_TEST.exe VLHOST.exe VLHandler-test.api OUTDIR NATIVE_BUILD_DIR
 set -euo pipefail
-linked=$1 vlhost=$2 dll=$3 out=$4 native=$5 server=$6
+linked=$1 vlhost=$2 dll=$3 out=$4 native=$5
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 run="$here/../../scripts/wine-gui-run"
 rm -rf "$out"
 mkdir -p "$out"
 "$native/fixtures/pdf/vl-pdf-fixtures" "$out" --only valid,expired >/dev/null
-responder=("$here/../nettime/with-sntp-responder" "$native/fixtures/sntp/sntp-responder" --fixed "$server" --)
 for language in ENU KOR; do
   VL_ARTIFACTS_DIR="Z:$out/valid-$language" VL_SCREENSHOT_LANGUAGE=$language \
     "$run" "$linked" --gtest_filter='*ScreenshotsOfBothTabs*' > "$out/valid-$language.log"
   for variant in valid expired; do
-    "${responder[@]}" "$run" "$vlhost" properties "Z:$out/$variant.pdf" --plugin "Z:$dll" --language "$language" \
+    "$run" "$vlhost" properties "Z:$out/$variant.pdf" --plugin "Z:$dll" --language "$language" \
       --screenshot "Z:$out/dll-$variant-$language" > "$out/dll-$variant-$language.txt"
   done
 done
