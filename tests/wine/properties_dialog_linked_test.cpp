@@ -22,6 +22,7 @@
 #include "tests/ui/signature_records.h"
 #include "tests/wine/dialog_driver.h"
 #include "ui/properties_model.h"
+#include "ui/win32/properties_dialog_procs.h"
 
 namespace vl::testing {
 namespace {
@@ -101,6 +102,12 @@ TEST_F(LinkedDialogTest, ValidSignatureWithTimestampShowsBothTabsAndSwitches) {
 
     auto shown = reinterpret_cast<HBITMAP>(SendDlgItemMessageA(signature, 2002, STM_GETIMAGE, IMAGE_BITMAP, 0));
     EXPECT_EQ(BitmapPixels(shown), ResourcePixels(GetModuleHandleA(nullptr), 208));
+    // Each page keeps its objects in its own process-wide values.
+    EXPECT_EQ(shown, gSignatureTabBitmap);
+    EXPECT_EQ(SendMessageA(signature, WM_CTLCOLORDLG, 0, 0), reinterpret_cast<LRESULT>(gSignatureTabBrush));
+    EXPECT_EQ(SendMessageA(timestamp, WM_CTLCOLORDLG, 0, 0), reinterpret_cast<LRESULT>(gTimestampTabBrush));
+    EXPECT_NE(gSignatureTabBrush, gTimestampTabBrush);
+    EXPECT_NE(gTimestampTabBitmap, nullptr);
 
     const struct {
       int tab;
@@ -115,6 +122,11 @@ TEST_F(LinkedDialogTest, ValidSignatureWithTimestampShowsBothTabsAndSwitches) {
   }));
   ASSERT_EQ(gLedger.dialogResults.size(), 1u);
   EXPECT_EQ(gLedger.dialogResults[0], 1);
+  // Deleted and cleared when the pages went.
+  EXPECT_EQ(gSignatureTabBrush, nullptr);
+  EXPECT_EQ(gSignatureTabBitmap, nullptr);
+  EXPECT_EQ(gTimestampTabBrush, nullptr);
+  EXPECT_EQ(gTimestampTabBitmap, nullptr);
 }
 
 TEST_F(LinkedDialogTest, KoreanTextsAndAKoreanReasonInCodePage949) {
