@@ -267,7 +267,7 @@ TEST_F(CertificateButtonTest, DoesNothingWithoutACompleteTimestamp) {
   gTimestampInfo.serialNumber = 0;
   PressCertificate();
   EXPECT_TRUE(gLedger.shellRequests.empty());
-  EXPECT_TRUE(gLedger.fileDeletions.empty());
+  EXPECT_TRUE(gLedger.fileEvents.empty()) << "no file opened, waited for or deleted";
   EXPECT_TRUE(filesAfterPress_.empty());
 }
 
