@@ -13,14 +13,13 @@
 #include <vector>
 
 #include "hostsim/dialog_display.h"
-#include "hostsim/host_simulator.h"
-#include "hostsim/plugin_session.h"
 #include "plugin/plugin_entry.h"
 #include "plugin/plugin_state.h"
 #include "plugin/startup_callbacks.h"
 #include "resources/resource_ids.h"
 #include "tests/ui/signature_records.h"
 #include "tests/wine/dialog_driver.h"
+#include "tests/wine/loaded_plugin.h"
 #include "ui/properties_model.h"
 #include "ui/win32/properties_dialog_procs.h"
 
@@ -44,23 +43,19 @@ class LinkedDialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetPlugInCoreForTesting();
-    host_ = std::make_unique<hostsim::HostSimulator>();
-    host_->Policy().raiseMisuse = false;
-    host_->Policy().language = "ENU";
-    session_ = std::make_unique<hostsim::PlugInSession>(*host_, &::PlugInMain, nullptr, GetModuleHandleA(nullptr));
-    ASSERT_TRUE(session_->Load());
+    ASSERT_TRUE(plugin_.Start(&::PlugInMain, GetModuleHandleA(nullptr), "ENU"));
     hooks_ = std::make_unique<LedgerHooks>(GetModuleHandleA(nullptr));
     ASSERT_TRUE(hooks_->Complete());
     FillValidatedRecords();
   }
   void TearDown() override {
     hooks_.reset();
-    if (session_->UnloadDue()) session_->Unload();
-    session_.reset();
-    host_.reset();
+    plugin_.Stop();
+    EXPECT_EQ(plugin_.FirstProblem(), "");
+    plugin_.session.reset();
+    plugin_.host.reset();
     ResetPlugInCoreForTesting();
   }
-
 
   // Every control a page's model sets shows that text.
   static void ExpectPageShows(HWND page, const PageModel& model) {
@@ -70,14 +65,13 @@ class LinkedDialogTest : public ::testing::Test {
     }
   }
 
-  std::unique_ptr<hostsim::HostSimulator> host_;
-  std::unique_ptr<hostsim::PlugInSession> session_;
+  LoadedPlugIn plugin_;
   std::unique_ptr<LedgerHooks> hooks_;
 };
 
 TEST_F(LinkedDialogTest, ValidSignatureWithTimestampShowsBothTabsAndSwitches) {
   SetEnvironmentVariableA("TZ", nullptr);
-  ASSERT_TRUE(ShowPropertiesAnd(*host_, [&](HWND dialog) {
+  ASSERT_TRUE(ShowPropertiesAnd(*plugin_.host, [&](HWND dialog) {
     EXPECT_EQ(gHasTimestamp, 1);
     EXPECT_EQ(TabCount(dialog), 2);
     HWND signature = SignaturePage(dialog);
@@ -137,7 +131,7 @@ TEST_F(LinkedDialogTest, KoreanTextsAndAKoreanReasonInCodePage949) {
   char reasonBytes[40] = {};
   WideCharToMultiByte(949, 0, reason.c_str(), -1, reasonBytes, sizeof reasonBytes, nullptr, nullptr);
   Put(gSigReason, reasonBytes);
-  ASSERT_TRUE(ShowPropertiesAnd(*host_, [&](HWND dialog) {
+  ASSERT_TRUE(ShowPropertiesAnd(*plugin_.host, [&](HWND dialog) {
     HWND signature = SignaturePage(dialog);
     HWND timestamp = TimestampPage(dialog);
     EXPECT_EQ(TextOf(signature, 2020), reasonBytes) << "the stored bytes, unchanged";
@@ -170,7 +164,7 @@ TEST_F(LinkedDialogTest, InvalidAndExpiredDocumentsWithATimestamp) {
   };
   for (const auto& c : cases) {
     gSignatureState = c.state;
-    ASSERT_TRUE(ShowPropertiesAnd(*host_, [&](HWND dialog) {
+    ASSERT_TRUE(ShowPropertiesAnd(*plugin_.host, [&](HWND dialog) {
       EXPECT_EQ(TabCount(dialog), 2);
       HWND signature = SignaturePage(dialog);
       HWND timestamp = TimestampPage(dialog);
@@ -195,7 +189,7 @@ TEST_F(LinkedDialogTest, ScreenshotsOfBothTabs) {
   Put(gSigReason, gKorean ? std::string("\xB0\xE8\xBE\xE0 \xBD\xC2\xC0\xCE") : std::string("Contract approval"));
   std::string error;
   ASSERT_TRUE(hostsim::PrepareDialogDisplay(folder, error)) << error;
-  ShowProperties(*host_);
+  ShowProperties(*plugin_.host);
   ASSERT_EQ(hostsim::SavedScreenshots().size(), 2u);
   for (const std::string& path : hostsim::SavedScreenshots()) {
     EXPECT_NE(GetFileAttributesA(path.c_str()), INVALID_FILE_ATTRIBUTES) << path;
@@ -220,7 +214,7 @@ class CertificateButtonTest : public LinkedDialogTest {
   }
 
   void PressCertificate() {
-    ASSERT_TRUE(ShowPropertiesAnd(*host_, [&](HWND dialog) {
+    ASSERT_TRUE(ShowPropertiesAnd(*plugin_.host, [&](HWND dialog) {
       HWND timestamp = TimestampPage(dialog);
       pressedOn_ = timestamp;
       HWND button = GetDlgItem(timestamp, 2038);
