@@ -1,6 +1,6 @@
 #include "platform/posix/stand_ins.h"
 
-#include <memory>
+#include <utility>
 
 namespace vl::platform::standin {
 

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/clock.h"
+
 namespace vl::platform {
 
 namespace {
@@ -33,7 +35,7 @@ std::string TempFileName(const std::string& directory, const char* prefix, std::
   if (unique != 0) return FormName(directory, prefix, unique);
   // As Windows does: the first free number after one from the clock, and
   // the file created empty.
-  const std::uint32_t start = static_cast<std::uint32_t>(getpid()) & 0xffff;
+  const std::uint32_t start = static_cast<std::uint32_t>(TickCount64()) & 0xffff;
   for (std::uint32_t i = 0; i < 0x10000; ++i) {
     const std::uint32_t number = ((start + i) & 0xffff) == 0 ? 1 : (start + i) & 0xffff;
     const std::string name = FormName(directory, prefix, number);

@@ -1,15 +1,14 @@
 // Drives the properties dialog from the test's own thread: a thread timer
 // fires inside the dialog's modal loop, finds the dialog and runs what the
 // test's user does; hooks on the module's imports keep a ledger of the GDI
-// objects its pages make and delete, the result each modal run ended with,
-// and what the shell was asked to open.
+// objects its pages make, the result each modal run ended with, what the
+// shell was asked to open and the module's debug output.
 #pragma once
 
 #include <windows.h>
 #include <commctrl.h>
 
 #include <functional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -23,20 +22,13 @@ struct Ledger {
   std::vector<HGDIOBJ> brushesMade;
   std::vector<HGDIOBJ> bitmapsLoaded;
   std::vector<HGDIOBJ> imagesGivenBack;  // the previous images STM_SETIMAGE answered
-  std::set<HGDIOBJ> deleted;
   std::vector<INT_PTR> dialogResults;
   struct ShellRequest {
     std::string verb, file, fileContents;
     bool fileExisted;
     HWND parent;
-    DWORD tick;
   };
   std::vector<ShellRequest> shellRequests;
-  struct Deletion {
-    std::string path;
-    DWORD tick;
-  };
-  std::vector<Deletion> fileDeletions;
   std::vector<std::string> debugOutput;
   // The shell's open, the module's sleeps and its file deletions, in order:
   // "open FILE", "sleep MS", "delete FILE".
@@ -51,7 +43,6 @@ namespace hooked {
 
 inline decltype(&CreateSolidBrush) gCreateSolidBrush;
 inline decltype(&LoadImageA) gLoadImageA;
-inline decltype(&DeleteObject) gDeleteObject;
 inline decltype(&SendDlgItemMessageA) gSendDlgItemMessageA;
 inline decltype(&DialogBoxParamA) gDialogBoxParamA;
 inline decltype(&DeleteFileA) gDeleteFileA;
@@ -67,10 +58,6 @@ inline HANDLE WINAPI LoadImageA(HINSTANCE instance, LPCSTR name, UINT type, int 
   HANDLE image = gLoadImageA(instance, name, type, cx, cy, flags);
   if (type == IMAGE_BITMAP && image != nullptr) gLedger.bitmapsLoaded.push_back(image);
   return image;
-}
-inline BOOL WINAPI DeleteObject(HGDIOBJ object) {
-  gLedger.deleted.insert(object);
-  return gDeleteObject(object);
 }
 inline LRESULT WINAPI SendDlgItemMessageA(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM lParam) {
   const LRESULT result = gSendDlgItemMessageA(dialog, id, message, wParam, lParam);
@@ -101,14 +88,12 @@ inline HINSTANCE WINAPI ShellExecuteA(HWND parent, LPCSTR verb, LPCSTR file, LPC
   request.fileExisted = GetFileAttributesA(request.file.c_str()) != INVALID_FILE_ATTRIBUTES;
   request.fileContents = ReadWholeFile(request.file.c_str());
   request.parent = parent;
-  request.tick = GetTickCount();
   gLedger.shellRequests.push_back(request);
   gLedger.fileEvents.push_back("open " + request.file);
   return reinterpret_cast<HINSTANCE>(42);
 }
 inline BOOL WINAPI DeleteFileA(LPCSTR path) {
-  gLedger.fileDeletions.push_back({path != nullptr ? path : "", GetTickCount()});
-  gLedger.fileEvents.push_back("delete " + gLedger.fileDeletions.back().path);
+  gLedger.fileEvents.push_back(std::string("delete ") + (path != nullptr ? path : ""));
   return gDeleteFileA(path);
 }
 inline void WINAPI Sleep(DWORD milliseconds) {
@@ -129,7 +114,6 @@ class LedgerHooks {
     using namespace hooked;
     Take(gCreateSolidBrush, hooks_.Hook("gdi32.dll", "CreateSolidBrush", (void*)&hooked::CreateSolidBrush));
     Take(gLoadImageA, hooks_.Hook("user32.dll", "LoadImageA", (void*)&hooked::LoadImageA));
-    Take(gDeleteObject, hooks_.Hook("gdi32.dll", "DeleteObject", (void*)&hooked::DeleteObject));
     Take(gSendDlgItemMessageA, hooks_.Hook("user32.dll", "SendDlgItemMessageA", (void*)&hooked::SendDlgItemMessageA));
     Take(gDialogBoxParamA, hooks_.Hook("user32.dll", "DialogBoxParamA", (void*)&hooked::DialogBoxParamA));
     hooks_.Hook("shell32.dll", "ShellExecuteA", (void*)&hooked::ShellExecuteA);

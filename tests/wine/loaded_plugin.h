@@ -19,13 +19,18 @@ struct LoadedPlugIn {
   // Unloads a previous host's plug-in, then loads `module` into a fresh host
   // that speaks `language`. False when a load step failed.
   bool Start(hostsim::PlugInModule& module, const char* language) {
+    return Start(module.Main(), module.Instance(), language);
+  }
+  // The same for a plug-in linked into the program: its entry point and the
+  // module that holds its resources.
+  bool Start(host::PlugInMainFn main, void* instance, const char* language) {
     Stop();
     session.reset();
     host.reset();  // one host simulator at a time
     host = std::make_unique<hostsim::HostSimulator>();
     host->Policy().raiseMisuse = false;
     host->Policy().language = language;
-    session = std::make_unique<hostsim::PlugInSession>(*host, module.Main(), nullptr, module.Instance());
+    session = std::make_unique<hostsim::PlugInSession>(*host, main, nullptr, instance);
     return session->Load();
   }
   // Unloads the plug-in when the host owes it an unload.

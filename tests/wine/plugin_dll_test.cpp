@@ -6,7 +6,6 @@
 #include <windows.h>
 
 #include <cstring>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>

@@ -243,11 +243,12 @@ TEST_F(DllDialogTest, EndsWithOneForOkAndTheCloseBoxAndTwoForCancel) {
       {"OK", WM_COMMAND, IDOK, 1},
       {"Cancel", WM_COMMAND, IDCANCEL, 2},
       {"the close box", WM_SYSCOMMAND, SC_CLOSE, 1},
-      {"Escape", WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 2},
+      {"Escape", WM_KEYDOWN, VK_ESCAPE, 2},
   };
   for (const Case& c : cases) {
     gLedger.Clear();
-    ASSERT_TRUE(ShowPropertiesAnd(*plugin_.host, [&](HWND dialog) { SendMessageA(dialog, c.message, c.wParam, 0); }))
+    // Posted, so that the modal loop's dialog keys see the key press.
+    ASSERT_TRUE(ShowPropertiesAnd(*plugin_.host, [&](HWND dialog) { PostMessageA(dialog, c.message, c.wParam, 0); }))
         << c.how;
     ASSERT_EQ(gLedger.dialogResults.size(), 1u) << c.how;
     EXPECT_EQ(gLedger.dialogResults[0], c.result) << c.how;

@@ -13,15 +13,15 @@
 #include <vector>
 
 #include "hostsim/dialog_display.h"
-#include "hostsim/host_simulator.h"
-#include "hostsim/plugin_session.h"
 #include "plugin/plugin_entry.h"
 #include "plugin/plugin_state.h"
 #include "plugin/startup_callbacks.h"
 #include "resources/resource_ids.h"
 #include "tests/ui/signature_records.h"
 #include "tests/wine/dialog_driver.h"
+#include "tests/wine/loaded_plugin.h"
 #include "ui/properties_model.h"
+#include "ui/win32/properties_dialog_procs.h"
 
 namespace vl::testing {
 namespace {
@@ -43,23 +43,19 @@ class LinkedDialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetPlugInCoreForTesting();
-    host_ = std::make_unique<hostsim::HostSimulator>();
-    host_->Policy().raiseMisuse = false;
-    host_->Policy().language = "ENU";
-    session_ = std::make_unique<hostsim::PlugInSession>(*host_, &::PlugInMain, nullptr, GetModuleHandleA(nullptr));
-    ASSERT_TRUE(session_->Load());
+    ASSERT_TRUE(plugin_.Start(&::PlugInMain, GetModuleHandleA(nullptr), "ENU"));
     hooks_ = std::make_unique<LedgerHooks>(GetModuleHandleA(nullptr));
     ASSERT_TRUE(hooks_->Complete());
     FillValidatedRecords();
   }
   void TearDown() override {
     hooks_.reset();
-    if (session_->UnloadDue()) session_->Unload();
-    session_.reset();
-    host_.reset();
+    plugin_.Stop();
+    EXPECT_EQ(plugin_.FirstProblem(), "");
+    plugin_.session.reset();
+    plugin_.host.reset();
     ResetPlugInCoreForTesting();
   }
-
 
   // Every control a page's model sets shows that text.
   static void ExpectPageShows(HWND page, const PageModel& model) {
@@ -69,14 +65,13 @@ class LinkedDialogTest : public ::testing::Test {
     }
   }
 
-  std::unique_ptr<hostsim::HostSimulator> host_;
-  std::unique_ptr<hostsim::PlugInSession> session_;
+  LoadedPlugIn plugin_;
   std::unique_ptr<LedgerHooks> hooks_;
 };
 
 TEST_F(LinkedDialogTest, ValidSignatureWithTimestampShowsBothTabsAndSwitches) {
   SetEnvironmentVariableA("TZ", nullptr);
-  ASSERT_TRUE(ShowPropertiesAnd(*host_, [&](HWND dialog) {
+  ASSERT_TRUE(ShowPropertiesAnd(*plugin_.host, [&](HWND dialog) {
     EXPECT_EQ(gHasTimestamp, 1);
     EXPECT_EQ(TabCount(dialog), 2);
     HWND signature = SignaturePage(dialog);
@@ -101,6 +96,12 @@ TEST_F(LinkedDialogTest, ValidSignatureWithTimestampShowsBothTabsAndSwitches) {
 
     auto shown = reinterpret_cast<HBITMAP>(SendDlgItemMessageA(signature, 2002, STM_GETIMAGE, IMAGE_BITMAP, 0));
     EXPECT_EQ(BitmapPixels(shown), ResourcePixels(GetModuleHandleA(nullptr), 208));
+    // Each page keeps its objects in its own process-wide values.
+    EXPECT_EQ(shown, gSignatureTabBitmap);
+    EXPECT_EQ(SendMessageA(signature, WM_CTLCOLORDLG, 0, 0), reinterpret_cast<LRESULT>(gSignatureTabBrush));
+    EXPECT_EQ(SendMessageA(timestamp, WM_CTLCOLORDLG, 0, 0), reinterpret_cast<LRESULT>(gTimestampTabBrush));
+    EXPECT_NE(gSignatureTabBrush, gTimestampTabBrush);
+    EXPECT_NE(gTimestampTabBitmap, nullptr);
 
     const struct {
       int tab;
@@ -115,6 +116,11 @@ TEST_F(LinkedDialogTest, ValidSignatureWithTimestampShowsBothTabsAndSwitches) {
   }));
   ASSERT_EQ(gLedger.dialogResults.size(), 1u);
   EXPECT_EQ(gLedger.dialogResults[0], 1);
+  // Deleted and cleared when the pages went.
+  EXPECT_EQ(gSignatureTabBrush, nullptr);
+  EXPECT_EQ(gSignatureTabBitmap, nullptr);
+  EXPECT_EQ(gTimestampTabBrush, nullptr);
+  EXPECT_EQ(gTimestampTabBitmap, nullptr);
 }
 
 TEST_F(LinkedDialogTest, KoreanTextsAndAKoreanReasonInCodePage949) {
@@ -125,7 +131,7 @@ TEST_F(LinkedDialogTest, KoreanTextsAndAKoreanReasonInCodePage949) {
   char reasonBytes[40] = {};
   WideCharToMultiByte(949, 0, reason.c_str(), -1, reasonBytes, sizeof reasonBytes, nullptr, nullptr);
   Put(gSigReason, reasonBytes);
-  ASSERT_TRUE(ShowPropertiesAnd(*host_, [&](HWND dialog) {
+  ASSERT_TRUE(ShowPropertiesAnd(*plugin_.host, [&](HWND dialog) {
     HWND signature = SignaturePage(dialog);
     HWND timestamp = TimestampPage(dialog);
     EXPECT_EQ(TextOf(signature, 2020), reasonBytes) << "the stored bytes, unchanged";
@@ -158,7 +164,7 @@ TEST_F(LinkedDialogTest, InvalidAndExpiredDocumentsWithATimestamp) {
   };
   for (const auto& c : cases) {
     gSignatureState = c.state;
-    ASSERT_TRUE(ShowPropertiesAnd(*host_, [&](HWND dialog) {
+    ASSERT_TRUE(ShowPropertiesAnd(*plugin_.host, [&](HWND dialog) {
       EXPECT_EQ(TabCount(dialog), 2);
       HWND signature = SignaturePage(dialog);
       HWND timestamp = TimestampPage(dialog);
@@ -183,7 +189,7 @@ TEST_F(LinkedDialogTest, ScreenshotsOfBothTabs) {
   Put(gSigReason, gKorean ? std::string("\xB0\xE8\xBE\xE0 \xBD\xC2\xC0\xCE") : std::string("Contract approval"));
   std::string error;
   ASSERT_TRUE(hostsim::PrepareDialogDisplay(folder, error)) << error;
-  ShowProperties(*host_);
+  ShowProperties(*plugin_.host);
   ASSERT_EQ(hostsim::SavedScreenshots().size(), 2u);
   for (const std::string& path : hostsim::SavedScreenshots()) {
     EXPECT_NE(GetFileAttributesA(path.c_str()), INVALID_FILE_ATTRIBUTES) << path;
@@ -208,7 +214,7 @@ class CertificateButtonTest : public LinkedDialogTest {
   }
 
   void PressCertificate() {
-    ASSERT_TRUE(ShowPropertiesAnd(*host_, [&](HWND dialog) {
+    ASSERT_TRUE(ShowPropertiesAnd(*plugin_.host, [&](HWND dialog) {
       HWND timestamp = TimestampPage(dialog);
       pressedOn_ = timestamp;
       HWND button = GetDlgItem(timestamp, 2038);
@@ -255,7 +261,7 @@ TEST_F(CertificateButtonTest, DoesNothingWithoutACompleteTimestamp) {
   gTimestampInfo.serialNumber = 0;
   PressCertificate();
   EXPECT_TRUE(gLedger.shellRequests.empty());
-  EXPECT_TRUE(gLedger.fileDeletions.empty());
+  EXPECT_TRUE(gLedger.fileEvents.empty()) << "no file opened, waited for or deleted";
   EXPECT_TRUE(filesAfterPress_.empty());
 }
 

@@ -11,19 +11,21 @@
 
 namespace vl {
 
+HBRUSH gSignatureTabBrush = nullptr;
+HBITMAP gSignatureTabBitmap = nullptr;
+HBRUSH gTimestampTabBrush = nullptr;
+HBITMAP gTimestampTabBitmap = nullptr;
+
 namespace {
 
 // The GDI objects a page holds from its initialisation until it goes away.
 struct PageObjects {
-  HBRUSH brush = nullptr;
-  HBITMAP bitmap = nullptr;
+  HBRUSH& brush;
+  HBITMAP& bitmap;
 };
 
-PageObjects gSignaturePage;
-PageObjects gTimestampPage;
-
 // Creates the page's brush and bitmap and applies the model.
-void InitializePage(HWND page, const PageModel& model, int pictureId, PageObjects& objects) {
+void InitializePage(HWND page, const PageModel& model, int pictureId, PageObjects objects) {
   objects.brush = CreateSolidBrush(RGB(255, 255, 255));
   objects.bitmap = static_cast<HBITMAP>(LoadImageA(static_cast<HINSTANCE>(gModuleInstance),
                                                    MAKEINTRESOURCEA(model.bitmapId), IMAGE_BITMAP, 0, 0,
@@ -38,7 +40,7 @@ void InitializePage(HWND page, const PageModel& model, int pictureId, PageObject
   for (const ControlText& control : model.texts) SetDlgItemTextA(page, control.id, control.text.c_str());
 }
 
-void ReleasePage(PageObjects& objects) {
+void ReleasePage(PageObjects objects) {
   if (objects.bitmap != nullptr) {
     DeleteObject(objects.bitmap);
     objects.bitmap = nullptr;
@@ -55,7 +57,7 @@ bool IsColourMessage(UINT message) {
 
 // What both pages do alike: the white background, the initialisation from
 // the model, closing, and giving the GDI objects back.
-INT_PTR PageMessage(HWND page, UINT message, PageObjects& objects, PageModel (*buildModel)(), int pictureId) {
+INT_PTR PageMessage(HWND page, UINT message, PageObjects objects, PageModel (*buildModel)(), int pictureId) {
   if (IsColourMessage(message)) return reinterpret_cast<INT_PTR>(objects.brush);
   switch (message) {
     case WM_INITDIALOG:
@@ -78,7 +80,8 @@ INT_PTR PageMessage(HWND page, UINT message, PageObjects& objects, PageModel (*b
 // No exception may unwind through the window manager's frames.
 INT_PTR CALLBACK SignatureTabProc(HWND tab, UINT message, WPARAM wParam, LPARAM lParam) {
   try {
-    return PageMessage(tab, message, gSignaturePage, &BuildSignatureTabModel, IDC_SIG_PICTURE);
+    return PageMessage(tab, message, {gSignatureTabBrush, gSignatureTabBitmap}, &BuildSignatureTabModel,
+                       IDC_SIG_PICTURE);
   } catch (...) {
     return FALSE;
   }
@@ -86,7 +89,8 @@ INT_PTR CALLBACK SignatureTabProc(HWND tab, UINT message, WPARAM wParam, LPARAM 
 
 INT_PTR CALLBACK TimestampTabProc(HWND tab, UINT message, WPARAM wParam, LPARAM lParam) {
   try {
-    const INT_PTR answer = PageMessage(tab, message, gTimestampPage, &BuildTimestampTabModel, IDC_TS_PICTURE);
+    const INT_PTR answer = PageMessage(tab, message, {gTimestampTabBrush, gTimestampTabBitmap},
+                                       &BuildTimestampTabModel, IDC_TS_PICTURE);
     if (message == WM_INITDIALOG) ShowWindow(GetDlgItem(tab, IDC_TS_CERTIFICATE), SW_SHOW);
     if (message == WM_COMMAND && LOWORD(wParam) == IDC_TS_CERTIFICATE) OpenTokenCertificates(tab);
     return answer;
