@@ -20,7 +20,7 @@ std::int32_t VL_HOSTCALL MakeSignatureValue(LoginState* state, host::SignatureVa
 
 std::int32_t VL_HOSTCALL ValidateSignatureGuarded(LoginState* state, host::ValidationRequest* request);
 
-host::Text VL_HOSTCALL AnswerSigValText(void* value, std::int32_t kind);
+host::Text VL_HOSTCALL AnswerSigValText(void* value, host::handler::SigValTextKind kind);
 std::int32_t VL_HOSTCALL ShowSigPropDialog(void* unused, host::SigPropDialogRequest* request);
 
 void VL_HOSTCALL GetAppearanceTemplate(host::Atom name, const char** templateOut, const host::Rect** boundsOut);

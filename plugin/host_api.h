@@ -400,7 +400,9 @@ using LogInFn = std::int32_t(VL_HOSTCALL*)(LoginStateHandle, void*, void*, Bool1
 using MakeSignatureValueFn = std::int32_t(VL_HOSTCALL*)(LoginStateHandle, SignatureValueRequest* request);
 using ValidateSignatureFn = std::int32_t(VL_HOSTCALL*)(LoginStateHandle, ValidationRequest* request);
 using ShowSigPropDialogFn = std::int32_t(VL_HOSTCALL*)(void*, SigPropDialogRequest* request);
-using AnswerSigValTextFn = Text(VL_HOSTCALL*)(void* value, std::int32_t kind);
+// The host's number of the validity text asked for, 1 to 9.
+using SigValTextKind = std::int32_t;
+using AnswerSigValTextFn = Text(VL_HOSTCALL*)(void* value, SigValTextKind kind);
 using GetAppearanceTemplateFn = void(VL_HOSTCALL*)(Atom name, const char** templateOut, const Rect** boundsOut);
 using GetAppearanceStateNameFn = Atom(VL_HOSTCALL*)(Container results, std::int32_t layer);
 using CreateAppearanceXObjectFn = std::int32_t(VL_HOSTCALL*)(void*, CosObj* resultOut, AppearanceRequest* request);

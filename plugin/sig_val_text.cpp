@@ -74,7 +74,7 @@ host::Text MakeHostText(const SigValText& text) {
 
 }  // namespace
 
-SigValText ChooseSigValText(std::int32_t kind) {
+SigValText ChooseSigValText(host::handler::SigValTextKind kind) {
   if (kind == kVLSigValTextVLTop) return English("This is Veltrum's kVLSigValTextVLTop.");
   if (kind == kVLSigValTextSigInfo) return English("This is Veltrum's kVLSigValTextSigInfo.");
   if (gSignatureState != kSignatureExpired) return SigValText{};
@@ -92,7 +92,7 @@ SigValText ChooseSigValText(std::int32_t kind) {
 
 // No exception leaves for the host: a failure of the host's text calls
 // gives no text, after the held value went back.
-host::Text VL_HOSTCALL AnswerSigValText(void* value, std::int32_t kind) {
+host::Text VL_HOSTCALL AnswerSigValText(void* value, host::handler::SigValTextKind kind) {
   try {
     HeldCallbackValue held(value);
     return MakeHostText(ChooseSigValText(kind));

@@ -6,10 +6,12 @@
 #include <cstdint>
 #include <string>
 
+#include "plugin/host_api.h"
+
 namespace vl {
 
-constexpr std::int32_t kVLSigValTextVLTop = 1;
-constexpr std::int32_t kVLSigValTextSigInfo = 4;
+constexpr host::handler::SigValTextKind kVLSigValTextVLTop = 1;
+constexpr host::handler::SigValTextKind kVLSigValTextSigInfo = 4;
 
 // The text of `kind` for the state and language as they stand: English
 // bytes, or Korean UTF-16 when `korean` is set. Nothing when that kind has
@@ -20,6 +22,6 @@ struct SigValText {
   std::string english;
   std::u16string utf16;
 };
-SigValText ChooseSigValText(std::int32_t kind);
+SigValText ChooseSigValText(host::handler::SigValTextKind kind);
 
 }  // namespace vl
