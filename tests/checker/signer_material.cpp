@@ -13,8 +13,8 @@ namespace vl::testing {
 
 namespace {
 
-using BioPtr = fixtures::Owned<BIO, BIO_free>;
-using CmsPtr = fixtures::Owned<CMS_ContentInfo, CMS_ContentInfo_free>;
+using fixtures::BioPtr;
+using fixtures::CmsPtr;
 using NamePtr = fixtures::Owned<X509_NAME, X509_NAME_free>;
 
 void Require(bool ok, const char* what) {

@@ -16,8 +16,6 @@
 namespace vl::fixtures {
 namespace {
 
-using BioPtr = Owned<BIO, BIO_free>;
-using CmsPtr = Owned<CMS_ContentInfo, CMS_ContentInfo_free>;
 using Bytes = std::vector<std::uint8_t>;
 
 struct TestSigner {

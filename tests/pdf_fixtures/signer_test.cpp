@@ -21,7 +21,6 @@
 namespace vl::fixtures::pdf::test {
 namespace {
 
-using CmsPtr = Owned<CMS_ContentInfo, CMS_ContentInfo_free>;
 using Pkcs7Ptr = Owned<PKCS7, PKCS7_free>;
 using TstInfoPtr = Owned<TS_TST_INFO, TS_TST_INFO_free>;
 

@@ -33,7 +33,7 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 
 using fixtures::CertificatesPtr;
-using CmsPtr = fixtures::Owned<CMS_ContentInfo, CMS_ContentInfo_free>;
+using fixtures::CmsPtr;
 using Pkcs7Ptr = fixtures::Owned<PKCS7, PKCS7_free>;
 using TstInfoPtr = fixtures::Owned<TS_TST_INFO, TS_TST_INFO_free>;
 using OctetStringPtr = fixtures::Owned<ASN1_OCTET_STRING, ASN1_OCTET_STRING_free>;
