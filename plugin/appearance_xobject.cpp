@@ -5,6 +5,7 @@
 // streams from the records filled here, which live only for the call.
 #include "plugin/appearance_xobject.h"
 
+#include "checker/cos_access.h"
 #include "plugin/handler_callbacks.h"
 #include "plugin/host_binding.h"
 
@@ -26,8 +27,6 @@ struct WidgetRecords {
 host::Fixed Difference(host::Fixed a, host::Fixed b) {
   return static_cast<host::Fixed>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
 }
-
-host::Atom AtomOf(const char* text) { return CallHost<host::op::CoreAtomFromString>(text); }
 
 void CompleteFormDictionary(host::CosObj stream) {
   const host::CosDoc document = CallHost<host::op::CosObjDoc>(stream);
