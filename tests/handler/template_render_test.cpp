@@ -7,7 +7,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -15,6 +14,7 @@
 #include "hostsim/page_render.h"
 #include "plugin/startup_callbacks.h"
 #include "tests/handler/handler_fixture.h"
+#include "tests/ppm_image.h"
 
 namespace vl::testing {
 namespace {
@@ -24,33 +24,6 @@ namespace hf = host::handler;
 constexpr int kMargin = 20;     // points around the box
 constexpr int kDpi = 216;       // 3 pixels per point
 constexpr int kScale = kDpi / 72;
-
-struct Pixel {
-  int r, g, b;
-};
-
-struct Image {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint8_t> rgb;
-  Pixel At(int x, int y) const {
-    const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 3;
-    return {rgb[i], rgb[i + 1], rgb[i + 2]};
-  }
-};
-
-// A binary PPM (P6, maximum 255) as pdftoppm writes it.
-bool ReadPpm(const std::string& path, Image& image) {
-  std::ifstream file(path, std::ios::binary);
-  std::string magic;
-  int maximum = 0;
-  file >> magic >> image.width >> image.height >> maximum;
-  if (!file || magic != "P6" || maximum != 255 || image.width <= 0 || image.height <= 0) return false;
-  file.get();  // the single blank after the header
-  image.rgb.resize(static_cast<std::size_t>(image.width) * image.height * 3);
-  file.read(reinterpret_cast<char*>(image.rgb.data()), static_cast<std::streamsize>(image.rgb.size()));
-  return static_cast<std::size_t>(file.gcount()) == image.rgb.size();
-}
 
 bool IsWhite(Pixel p) { return p.r > 250 && p.g > 250 && p.b > 250; }
 bool IsNear(Pixel p, Pixel q) { return std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) < 40; }
@@ -132,7 +105,7 @@ TEST_F(TemplateRenderTest, EveryTemplateDrawsInsideItsBoundingBox) {
     std::string error;
     const std::string png = artifacts + "/" + c.file + ".png";
     ASSERT_TRUE(hostsim::RenderPage(pdfPath, 1, png, kDpi, hostsim::PageImage::kPng, error)) << error;
-    Image framed, open;
+    PpmImage framed, open;
     ASSERT_TRUE(hostsim::RenderPage(pdfPath, 1, folder_.File("framed.ppm"), kDpi, hostsim::PageImage::kPpm, error))
         << error;
     ASSERT_TRUE(hostsim::RenderPage(pdfPath, 2, folder_.File("open.ppm"), kDpi, hostsim::PageImage::kPpm, error))

@@ -7,13 +7,11 @@
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFWriter.hh>
 
-#include <sys/stat.h>
-
 #include <filesystem>
-#include <fstream>
 
 #include "fixtures/pdf/appearance.h"
 #include "tests/pdf_fixtures/fixture_files.h"
+#include "tests/ppm_image.h"
 
 namespace vl::fixtures::pdf::test {
 namespace {
@@ -27,23 +25,20 @@ struct ColourCounts {
 
 // Counts the widget's pixels by colour in a binary PPM of the page.
 ColourCounts CountWidgetColours(const std::string& ppmPath) {
-  std::ifstream file(ppmPath, std::ios::binary);
-  std::string magic;
-  int width = 0, height = 0, maximum = 0;
-  file >> magic >> width >> height >> maximum;
-  file.get();
-  std::vector<unsigned char> pixels(static_cast<std::size_t>(width) * height * 3);
-  file.read(reinterpret_cast<char*>(pixels.data()), static_cast<std::streamsize>(pixels.size()));
   ColourCounts counts;
-  if (magic != "P6" || !file) {
+  vl::testing::PpmImage image;
+  if (!vl::testing::ReadPpm(ppmPath, image)) {
     ADD_FAILURE() << ppmPath << " is not a PPM";
     return counts;
   }
   // The first field's /Rect [323 600 523 670] in a 842-point-high page.
+  if (!image.Contains(323 + kWidgetWidth - 1, 842 - 600 - 1)) {
+    ADD_FAILURE() << ppmPath << " is smaller than the page";
+    return counts;
+  }
   for (int y = 842 - 670; y < 842 - 600; ++y) {
     for (int x = 323; x < 323 + kWidgetWidth; ++x) {
-      const unsigned char* p = &pixels[(static_cast<std::size_t>(y) * width + x) * 3];
-      const int r = p[0], g = p[1], b = p[2];
+      const auto [r, g, b] = image.At(x, y);
       if (g > r + 60 && g > b + 60) ++counts.green;
       if (r > g + 130 && r > b + 130) ++counts.red;
       if (r > 200 && g > 100 && g < 180 && b < 80) ++counts.orange;
