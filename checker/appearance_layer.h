@@ -1,7 +1,7 @@
 // Switches a judged signature field's widget to the layer of its verdict.
 #pragma once
 
-#include "plugin/host_api.h"
+#include "host/host_api.h"
 
 namespace vl {
 

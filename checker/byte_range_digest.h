@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "checker/checker_state.h"
-#include "plugin/host_api.h"
+#include "host/host_api.h"
 
 namespace vl {
 

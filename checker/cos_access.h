@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "plugin/host_api.h"
-#include "plugin/host_binding.h"
+#include "host/host_api.h"
+#include "host/host_binding.h"
 
 namespace vl {
 

@@ -2,7 +2,7 @@
 // checker's state.
 #pragma once
 
-#include "plugin/host_api.h"
+#include "host/host_api.h"
 
 namespace vl {
 

@@ -11,7 +11,7 @@
 #include <new>
 
 #include "checker/checker_state.h"
-#include "plugin/settings.h"
+#include "host/settings.h"
 
 namespace vl {
 

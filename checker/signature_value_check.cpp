@@ -9,8 +9,8 @@
 #include "checker/signature_check.h"
 #include "checker/signer_verification.h"
 #include "checker/verdict_rules.h"
+#include "host/settings.h"
 #include "nettime/network_time.h"
-#include "plugin/settings.h"
 #include "sigcontent/signature_info.h"
 
 namespace vl {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "checker/openssl_owners.h"
-#include "plugin/settings.h"
+#include "host/settings.h"
 
 namespace vl {
 

@@ -62,13 +62,13 @@ function(vl_add_settings_library name)
   set(VL_SETTINGS_EXPIRY_KEY_BYTES "${key_bytes}")
   set(VL_SETTINGS_EXPIRY_IV_BYTES "${iv_bytes}")
   set(generated ${PROJECT_BINARY_DIR}/generated/settings/${S_CONFIGURATION})
-  configure_file(${PROJECT_SOURCE_DIR}/plugin/built_in_setting_values.h.in
+  configure_file(${PROJECT_SOURCE_DIR}/host/built_in_setting_values.h.in
     ${generated}/built_in_setting_values.h @ONLY)
 
   if(S_OBJECT)
-    add_library(${name} OBJECT ${PROJECT_SOURCE_DIR}/plugin/built_in_settings.cpp)
+    add_library(${name} OBJECT ${PROJECT_SOURCE_DIR}/host/built_in_settings.cpp)
   else()
-    add_library(${name} STATIC ${PROJECT_SOURCE_DIR}/plugin/built_in_settings.cpp)
+    add_library(${name} STATIC ${PROJECT_SOURCE_DIR}/host/built_in_settings.cpp)
   endif()
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${generated})
 endfunction()

@@ -14,7 +14,7 @@
 
 #include "checker/checker_state.h"
 #include "checker/expiry_record.h"
-#include "plugin/settings.h"
+#include "host/settings.h"
 
 namespace {
 

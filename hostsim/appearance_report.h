@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "host/host_api.h"
 #include "hostsim/host_simulator.h"
 #include "hostsim/json_writer.h"
-#include "plugin/host_api.h"
 
 namespace vl::hostsim {
 

@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "host/host_api.h"
 #include "hostsim/file_reader.h"
-#include "plugin/host_api.h"
 
 namespace vl::hostsim {
 

@@ -18,9 +18,9 @@
 #include <string>
 #include <vector>
 
+#include "host/host_api.h"
 #include "hostsim/containers.h"
 #include "hostsim/signature_appearances.h"
-#include "plugin/host_api.h"
 
 namespace vl::hostsim {
 

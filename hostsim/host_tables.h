@@ -9,8 +9,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "host/host_api.h"
 #include "hostsim/host_simulator.h"
-#include "plugin/host_api.h"
 
 namespace vl::hostsim {
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "plugin/settings.h"
+#include "host/settings.h"
 
 namespace vl::hostsim {
 

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "host/host_api.h"
 #include "hostsim/document_model.h"
 #include "hostsim/host_simulator.h"
-#include "plugin/host_api.h"
 
 namespace vl::hostsim {
 

@@ -3,11 +3,11 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "host/settings.h"
 #include "hostsim/json_writer.h"
 #include "nettime/network_time.h"
 #include "platform/error_codes.h"
 #include "platform/last_error.h"
-#include "plugin/settings.h"
 
 namespace vl::hostsim {
 

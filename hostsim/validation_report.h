@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "host/host_api.h"
 #include "hostsim/containers.h"
 #include "hostsim/document_model.h"
 #include "hostsim/host_simulator.h"
 #include "hostsim/json_writer.h"
 #include "hostsim/signature_requests.h"
-#include "plugin/host_api.h"
 
 namespace vl::hostsim {
 

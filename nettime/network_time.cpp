@@ -1,10 +1,10 @@
 #include "nettime/network_time.h"
 
+#include "host/settings.h"
 #include "nettime/ntp_timestamp.h"
 #include "nettime/sntp_packet.h"
 #include "platform/error_codes.h"
 #include "platform/last_error.h"
-#include "plugin/settings.h"
 
 namespace vl {
 

@@ -4,10 +4,10 @@
 // the host receives addresses of constant data only.
 #include "plugin/appearance_names.h"
 
+#include "host/host_binding.h"
+#include "host/language.h"
 #include "plugin/appearance_templates.h"
 #include "plugin/handler_callbacks.h"
-#include "plugin/host_binding.h"
-#include "plugin/startup_callbacks.h"
 
 namespace vl {
 

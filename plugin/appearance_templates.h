@@ -6,7 +6,7 @@
 // directly by the terminating zero byte by which the host finds the end.
 #pragma once
 
-#include "plugin/host_api.h"
+#include "host/host_api.h"
 
 namespace vl {
 

@@ -6,8 +6,8 @@
 #include "plugin/appearance_xobject.h"
 
 #include "checker/cos_access.h"
+#include "host/host_binding.h"
 #include "plugin/handler_callbacks.h"
-#include "plugin/host_binding.h"
 
 namespace vl {
 

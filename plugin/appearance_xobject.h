@@ -3,7 +3,7 @@
 // itself is declared in plugin/handler_callbacks.h.
 #pragma once
 
-#include "plugin/host_api.h"
+#include "host/host_api.h"
 
 namespace vl {
 

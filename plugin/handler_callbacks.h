@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "plugin/host_api.h"
+#include "host/host_api.h"
 #include "plugin/login_state.h"
 
 namespace vl {

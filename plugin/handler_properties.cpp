@@ -4,9 +4,9 @@
 // and case-sensitively; a key in no table gets the callback's default.
 #include <cstring>
 
+#include "host/host_binding.h"
 #include "plugin/handler_callbacks.h"
 #include "plugin/handler_registration.h"
-#include "plugin/host_binding.h"
 #include "plugin/startup_callbacks.h"
 
 namespace vl {

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
+#include "host/host_binding.h"
 #include "plugin/handler_callbacks.h"
-#include "plugin/host_binding.h"
 #include "plugin/login_state.h"
 #include "plugin/startup_callbacks.h"
 

@@ -3,9 +3,9 @@
 #include <new>
 #include <stdexcept>
 
+#include "host/host_binding.h"
 #include "plugin/callback_boundary.h"
 #include "plugin/handler_registration.h"
-#include "plugin/host_binding.h"
 
 namespace vl {
 

@@ -1,6 +1,6 @@
 #include "plugin/plugin_entry.h"
 
-#include "plugin/host_binding.h"
+#include "host/host_binding.h"
 #include "plugin/startup_callbacks.h"
 
 using vl::host::Table;

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "plugin/host_api.h"
+#include "host/host_api.h"
 
 extern "C" std::int32_t VL_HOSTCALL PlugInMain(std::uint32_t hostVersion, std::uint32_t* versionOut,
                                                void** handshakeOut, void* startupData);

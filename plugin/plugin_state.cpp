@@ -2,8 +2,9 @@
 
 #include <cstring>
 
+#include "host/host_binding.h"
+#include "host/language.h"
 #include "plugin/handler_registration.h"
-#include "plugin/host_binding.h"
 #include "plugin/login_state.h"
 #include "plugin/plugin_entry.h"
 #include "plugin/startup_callbacks.h"

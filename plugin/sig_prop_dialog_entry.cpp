@@ -1,9 +1,9 @@
 // ShowSigPropDialog: the host asks for the signature's properties; the
 // plug-in's own dialog runs modally over the host's window.
-#include "plugin/handler_callbacks.h"
-#include "plugin/host_binding.h"
+#include "host/host_binding.h"
 #include "platform/debug_output.h"
 #include "platform/dialog_box.h"
+#include "plugin/handler_callbacks.h"
 #include "resources/resource_ids.h"
 #include "ui/properties_dialog.h"
 

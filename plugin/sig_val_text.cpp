@@ -4,10 +4,10 @@
 #include "plugin/sig_val_text.h"
 
 #include "checker/checker_state.h"
+#include "host/host_binding.h"
+#include "host/language.h"
+#include "host/settings.h"
 #include "plugin/handler_callbacks.h"
-#include "plugin/host_binding.h"
-#include "plugin/settings.h"
-#include "plugin/startup_callbacks.h"
 
 namespace vl {
 

@@ -4,10 +4,10 @@
 #include <new>
 #include <stdexcept>
 
+#include "host/host_binding.h"
 #include "plugin/callback_boundary.h"
 #include "plugin/digest_value_record.h"
 #include "plugin/handler_callbacks.h"
-#include "plugin/host_binding.h"
 
 namespace vl {
 

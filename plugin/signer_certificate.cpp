@@ -2,10 +2,10 @@
 // certificate under "0" and the certificate's four-letter "type".
 #include <cstring>
 
+#include "host/host_binding.h"
 #include "plugin/built_in_signer_certificate.h"
 #include "plugin/callback_boundary.h"
 #include "plugin/handler_callbacks.h"
-#include "plugin/host_binding.h"
 
 namespace vl {
 

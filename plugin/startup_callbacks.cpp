@@ -3,13 +3,12 @@
 #include <cstring>
 #include <new>
 
+#include "host/host_binding.h"
+#include "host/language.h"
 #include "plugin/handler_registration.h"
-#include "plugin/host_binding.h"
 
 namespace vl {
 
-std::uint8_t gKorean = 1;
-char gHostLanguage[8] = {};
 std::unique_ptr<std::uint8_t> gInitMarker;
 
 namespace {

@@ -5,12 +5,10 @@
 #include <cstdint>
 #include <memory>
 
-#include "plugin/host_api.h"
+#include "host/host_api.h"
 
 namespace vl {
 
-extern std::uint8_t gKorean;
-extern char gHostLanguage[8];
 extern std::unique_ptr<std::uint8_t> gInitMarker;
 
 inline constexpr char kPlugInName[] = "TVRL:Veltrum";

@@ -4,11 +4,11 @@
 
 #include "checker/checker_state.h"
 #include "checker/signature_check.h"
+#include "host/host_binding.h"
 #include "nettime/network_time.h"
 #include "plugin/callback_boundary.h"
 #include "plugin/digest_value_record.h"
 #include "plugin/handler_callbacks.h"
-#include "plugin/host_binding.h"
 #include "sigcontent/signature_contents.h"
 #include "sigcontent/signature_info.h"
 

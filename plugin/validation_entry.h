@@ -3,7 +3,7 @@
 // host's result container.
 #pragma once
 
-#include "plugin/host_api.h"
+#include "host/host_api.h"
 
 namespace vl {
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "plugin/startup_callbacks.h"
+#include "host/language.h"
 
 namespace vl {
 

@@ -10,9 +10,9 @@
 #include <string>
 
 #include "checker/checker_state.h"
+#include "host/settings.h"
 #include "hostsim/document_model.h"
 #include "nettime/network_time.h"
-#include "plugin/settings.h"
 #include "sigcontent/signature_info.h"
 #include "tests/hostsim/test_documents.h"
 #include "tests/plugin/plugin_fixture.h"

@@ -7,7 +7,7 @@
 
 #include "checker/checker_state.h"
 #include "checker/expiry_record.h"
-#include "plugin/settings.h"
+#include "host/settings.h"
 #include "tests/checker/expiry_text.h"
 
 namespace vl::testing {

@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "plugin/settings.h"
+#include "host/settings.h"
 
 namespace vl::testing {
 

@@ -10,7 +10,7 @@
 
 #include "checker/signer_verification.h"
 #include "fixtures/cms/cms_fixtures.h"
-#include "plugin/settings.h"
+#include "host/settings.h"
 #include "tests/checker/signer_material.h"
 
 namespace vl::testing {

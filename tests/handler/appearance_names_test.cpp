@@ -8,8 +8,8 @@
 #include <sstream>
 #include <string>
 
+#include "host/language.h"
 #include "hostsim/appearance_report.h"
-#include "plugin/startup_callbacks.h"
 #include "tests/handler/handler_fixture.h"
 
 namespace vl::testing {

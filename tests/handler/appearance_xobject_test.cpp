@@ -8,8 +8,8 @@
 #include <cstring>
 #include <vector>
 
+#include "host/host_binding.h"
 #include "hostsim/document_model.h"
-#include "plugin/host_binding.h"
 #include "tests/handler/handler_fixture.h"
 
 namespace vl::testing {

@@ -2,9 +2,9 @@
 // read, the host's list of stored appearances and the last error.
 #include <gtest/gtest.h>
 
+#include "host/host_binding.h"
 #include "hostsim/properties_report.h"
 #include "plugin/handler_registration.h"
-#include "plugin/host_binding.h"
 #include "plugin/login_state.h"
 #include "tests/handler/handler_fixture.h"
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "host/language.h"
 #include "hostsim/page_render.h"
-#include "plugin/startup_callbacks.h"
 #include "tests/handler/handler_fixture.h"
 #include "tests/ppm_image.h"
 

@@ -6,9 +6,9 @@
 #include <cstring>
 #include <memory>
 
+#include "host/language.h"
 #include "hostsim/appearance_report.h"
 #include "hostsim/signature_requests.h"
-#include "plugin/startup_callbacks.h"
 #include "tests/checker/checker_fixture.h"
 #include "tests/checker/validation_run.h"
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "host/host_binding.h"
 #include "hostsim/document_model.h"
-#include "plugin/host_binding.h"
 #include "tests/hostsim/test_documents.h"
 #include "tests/plugin/plugin_fixture.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "host/host_api.h"
 #include "hostsim/host_simulator.h"
-#include "plugin/host_api.h"
 
 namespace vl::testing {
 namespace {

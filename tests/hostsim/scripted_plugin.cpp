@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "plugin/host_api.h"
+#include "host/host_api.h"
 
 namespace vl::testing {
 

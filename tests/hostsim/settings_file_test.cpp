@@ -11,9 +11,9 @@
 #include <fstream>
 #include <iterator>
 
+#include "host/settings.h"
 #include "hostsim/settings_file.h"
 #include "platform/ansi_code_page.h"
-#include "plugin/settings.h"
 #include "tests/hostsim/test_documents.h"
 
 namespace vl::testing {

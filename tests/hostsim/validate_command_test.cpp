@@ -13,13 +13,13 @@
 
 #include "checker/checker_state.h"
 #include "fixtures/sntp/sntp_responder.h"
+#include "host/settings.h"
 #include "hostsim/json_reader.h"
 #include "hostsim/signature_requests.h"
 #include "hostsim/validate_command.h"
 #include "nettime/network_time.h"
 #include "platform/ansi_code_page.h"
 #include "plugin/plugin_state.h"
-#include "plugin/settings.h"
 #include "tests/hostsim/scripted_plugin.h"
 #include "tests/hostsim/test_documents.h"
 

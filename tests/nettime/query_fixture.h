@@ -7,9 +7,9 @@
 
 #include <string>
 
+#include "host/settings.h"
 #include "nettime/network_time.h"
 #include "platform/last_error.h"
-#include "plugin/settings.h"
 #include "tests/nettime/system_time_support.h"
 #ifndef _WIN32
 #include "tests/nettime/time_zone.h"

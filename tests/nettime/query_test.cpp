@@ -9,11 +9,11 @@
 #include <functional>
 
 #include "fixtures/sntp/sntp_responder.h"
+#include "host/settings.h"
 #include "nettime/network_time.h"
 #include "nettime/ntp_timestamp.h"
 #include "platform/error_codes.h"
 #include "platform/last_error.h"
-#include "plugin/settings.h"
 #include "tests/nettime/query_fixture.h"
 #include "tests/nettime/system_time_support.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "plugin/host_binding.h"
+#include "host/host_binding.h"
 #include "plugin/startup_callbacks.h"
 #include "tests/plugin/plugin_fixture.h"
 #include "tests/plugin/table_requests.h"

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <set>
 
+#include "host/host_binding.h"
 #include "plugin/handler_callbacks.h"
 #include "plugin/handler_registration.h"
-#include "plugin/host_binding.h"
 #include "plugin/login_state.h"
 #include "plugin/startup_callbacks.h"
 #include "tests/plugin/plugin_fixture.h"

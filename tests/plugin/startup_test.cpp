@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "host/host_binding.h"
+#include "host/language.h"
 #include "plugin/handler_registration.h"
-#include "plugin/host_binding.h"
 #include "plugin/startup_callbacks.h"
 #include "tests/plugin/plugin_fixture.h"
 

@@ -13,11 +13,11 @@
 #include "checker/checker_state.h"
 #include "fixtures/pdf/pdf_fixtures.h"
 #include "fixtures/sntp/sntp_responder.h"
+#include "host/settings.h"
 #include "hostsim/properties_command.h"
 #include "nettime/network_time.h"
-#include "plugin/plugin_state.h"
-#include "plugin/settings.h"
 #include "platform/posix/stand_ins.h"
+#include "plugin/plugin_state.h"
 #include "sigcontent/signature_info.h"
 
 namespace vl::testing {

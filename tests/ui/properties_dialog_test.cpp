@@ -15,9 +15,9 @@
 #include <utility>
 #include <vector>
 
+#include "host/host_binding.h"
+#include "host/language.h"
 #include "platform/posix/stand_ins.h"
-#include "plugin/host_binding.h"
-#include "plugin/startup_callbacks.h"
 #include "resources/resource_ids.h"
 #include "tests/plugin/plugin_fixture.h"
 #include "tests/ui/signature_records.h"

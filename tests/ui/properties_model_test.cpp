@@ -6,8 +6,8 @@
 #include <limits>
 #include <string>
 
+#include "host/language.h"
 #include "plugin/plugin_state.h"
-#include "plugin/startup_callbacks.h"
 #include "resources/resource_ids.h"
 #include "tests/nettime/time_zone.h"
 #include "tests/ui/signature_records.h"

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "checker/checker_state.h"
-#include "plugin/settings.h"
-#include "plugin/startup_callbacks.h"
+#include "host/language.h"
+#include "host/settings.h"
 #include "tests/plugin/plugin_fixture.h"
 
 namespace vl::testing {

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "host/language.h"
 #include "plugin/plugin_state.h"
-#include "plugin/startup_callbacks.h"
 #include "ui/ui_texts.h"
 
 namespace vl {

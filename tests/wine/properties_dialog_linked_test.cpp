@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "host/language.h"
 #include "hostsim/dialog_display.h"
 #include "plugin/plugin_entry.h"
 #include "plugin/plugin_state.h"
-#include "plugin/startup_callbacks.h"
 #include "resources/resource_ids.h"
 #include "tests/ui/signature_records.h"
 #include "tests/wine/dialog_driver.h"

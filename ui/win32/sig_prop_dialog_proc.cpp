@@ -3,7 +3,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include "plugin/host_binding.h"
+#include "host/host_binding.h"
 #include "resources/resource_ids.h"
 #include "ui/properties_dialog.h"
 #include "ui/properties_model.h"

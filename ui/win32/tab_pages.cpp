@@ -3,7 +3,7 @@
 // once, when it is created; both GDI objects go when the page goes.
 #include <windows.h>
 
-#include "plugin/host_binding.h"
+#include "host/host_binding.h"
 #include "resources/resource_ids.h"
 #include "ui/certificate_file.h"
 #include "ui/properties_model.h"

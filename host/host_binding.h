@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <stdexcept>
 
-#include "plugin/host_api.h"
+#include "host/host_api.h"
 
 namespace vl {
 

@@ -1,4 +1,4 @@
-#include "plugin/host_binding.h"
+#include "host/host_binding.h"
 
 namespace vl {
 

@@ -1,8 +1,8 @@
-#include "plugin/settings.h"
+#include "host/settings.h"
 
 #include <algorithm>
 
-#include "plugin/built_in_settings.h"
+#include "host/built_in_settings.h"
 
 namespace vl {
 
