@@ -21,6 +21,7 @@ targets with whether each was met at the largest size.
 
 import argparse
 import hashlib
+import json
 import os
 import re
 import statistics
@@ -114,16 +115,10 @@ def main():
     os.makedirs(args.work, exist_ok=True)
 
     # The test configuration's settings for the native vlhost; the test
-    # plug-in file has the same built in.
-    key_file = os.path.join(args.root, "fixtures", "keys", "expiry-record-test.key")
-    key = dict(line.split("=", 1) for line in open(key_file).read().splitlines() if "=" in line and
-               not line.startswith("#"))
-    settings = os.path.join(args.work, "settings.json")
-    with open(settings, "w") as out:
-        out.write('{"organization": "Veltrum", "issuing_certificate": "%s", "expiry_key": "%s", '
-                  '"expiry_iv": "%s", "time_servers": ["127.0.0.250", "127.0.0.250"]}\n' % (
-                      os.path.join(args.root, "fixtures", "keys", "test-issuing-ca.pem"),
-                      key["key"].strip(), key["iv"].strip()))
+    # plug-in file has the same built in, and asks the same time server.
+    settings = os.path.join(args.root, "fixtures", "keys", "test-settings.json")
+    with open(settings) as given:
+        time_server = json.load(given)["time_servers"][0]
 
     where = machine()
     documents = {}
@@ -141,7 +136,7 @@ def main():
     ready = os.path.join(args.work, "responder.ready")
     if os.path.exists(ready):
         os.remove(ready)
-    server = subprocess.Popen([responder, "--ready", ready, "--fixed", "127.0.0.250", "good"])
+    server = subprocess.Popen([responder, "--ready", ready, "--fixed", time_server])
     try:
         for _ in range(100):
             if os.path.exists(ready):
