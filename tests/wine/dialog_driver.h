@@ -5,6 +5,8 @@
 // shell was asked to open and the module's debug output.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <windows.h>
 #include <commctrl.h>
 
@@ -258,6 +260,44 @@ inline void ClickTab(HWND dialog, int index) {
   SendMessageA(tabs, TCM_SETCURSEL, static_cast<WPARAM>(index), 0);
   NMHDR header{tabs, 2001, static_cast<UINT>(TCN_SELCHANGE)};
   SendMessageA(dialog, WM_NOTIFY, 2001, reinterpret_cast<LPARAM>(&header));
+}
+
+// Where the frame puts every page: under the tab control's header, inside its
+// frame, in screen coordinates.
+inline RECT PageArea(HWND dialog) {
+  RECT tabs{};
+  GetWindowRect(GetDlgItem(dialog, 2001), &tabs);
+  return RECT{tabs.left + 2, tabs.top + 25, tabs.right - 4, tabs.bottom - 2};
+}
+
+// Whether `window` lies above its sibling `sibling` in the z-order.
+inline bool LiesAbove(HWND window, HWND sibling) {
+  for (HWND next = GetWindow(window, GW_HWNDNEXT); next != nullptr; next = GetWindow(next, GW_HWNDNEXT)) {
+    if (next == sibling) return true;
+  }
+  return false;
+}
+
+// Each page of the dialog sits on the page area, above the tab control, so
+// that it is seen and the tab control does not paint over it.
+inline void ExpectPagesPlaced(HWND dialog) {
+  HWND tabs = GetDlgItem(dialog, 2001);
+  const RECT area = PageArea(dialog);
+  const struct {
+    const char* name;
+    HWND page;
+  } pages[] = {{"signature page", SignaturePage(dialog)}, {"timestamp page", TimestampPage(dialog)}};
+  for (const auto& p : pages) {
+    ASSERT_NE(p.page, nullptr) << p.name;
+    RECT placed{};
+    GetWindowRect(p.page, &placed);
+    EXPECT_EQ(placed.left, area.left) << p.name;
+    EXPECT_EQ(placed.top, area.top) << p.name;
+    EXPECT_EQ(placed.right, area.right) << p.name;
+    EXPECT_EQ(placed.bottom, area.bottom) << p.name;
+    EXPECT_EQ(GetParent(p.page), dialog) << p.name << ": the dialog's child, a sibling of the tab control";
+    EXPECT_TRUE(LiesAbove(p.page, tabs)) << p.name << " lies under the tab control";
+  }
 }
 
 inline int TabCount(HWND dialog) {

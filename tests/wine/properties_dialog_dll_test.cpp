@@ -178,14 +178,8 @@ TEST_F(DllDialogTest, ShowsTheUnknownStateWithOneTabInEnglish) {
           EXPECT_EQ(TextOf(timestamp, id), "") << id;
         }
 
-        // The page sits under the tab control's header, inside its frame.
-        RECT tabs, page;
-        GetWindowRect(GetDlgItem(dialog, 2001), &tabs);
-        GetWindowRect(signature, &page);
-        EXPECT_EQ(page.left, tabs.left + 2);
-        EXPECT_EQ(page.top, tabs.top + 25);
-        EXPECT_EQ(page.right, tabs.right - 4);
-        EXPECT_EQ(page.bottom, tabs.bottom - 2);
+        // Both pages, the hidden one too, lie on the page area above the tab control.
+        ExpectPagesPlaced(dialog);
 
         // The picture shows bitmap 209, loaded by the page.
         auto shown = reinterpret_cast<HBITMAP>(SendDlgItemMessageA(signature, 2002, STM_GETIMAGE, IMAGE_BITMAP, 0));

@@ -107,10 +107,13 @@ TEST_F(LinkedDialogTest, ValidSignatureWithTimestampShowsBothTabsAndSwitches) {
       int tab;
       bool signatureShown, timestampShown;
     } clicks[] = {{1, false, true}, {0, true, false}, {1, false, true}};
+    ExpectPagesPlaced(dialog);
     for (const auto& click : clicks) {
+      SCOPED_TRACE("after clicking tab " + std::to_string(click.tab));
       ClickTab(dialog, click.tab);
-      EXPECT_EQ(IsWindowVisible(signature) != 0, click.signatureShown) << "after clicking tab " << click.tab;
-      EXPECT_EQ(IsWindowVisible(timestamp) != 0, click.timestampShown) << "after clicking tab " << click.tab;
+      EXPECT_EQ(IsWindowVisible(signature) != 0, click.signatureShown);
+      EXPECT_EQ(IsWindowVisible(timestamp) != 0, click.timestampShown);
+      ExpectPagesPlaced(dialog);
     }
     SendMessageA(dialog, WM_COMMAND, IDOK, 0);
   }));

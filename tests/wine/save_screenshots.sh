@@ -32,6 +32,16 @@ for png in valid-ENU/tab-0 valid-ENU/tab-1 valid-KOR/tab-0 valid-KOR/tab-1 \
   if [ ! -s "$out/$png.png" ]; then
     echo "missing: $out/$png.png"
     missing=1
+    continue
+  fi
+  # The title bar is drawn: a band across it, clear of the frame and the
+  # close box, holds the caption's text on its background, not one flat
+  # colour (a frame nobody paints comes out black).
+  width=$(identify -format '%w' "$out/$png.png")
+  colours=$(convert "$out/$png.png" -crop "$((width - 48))x10+8+6" +repage -format '%k' info:)
+  if [ "$colours" -lt 2 ]; then
+    echo "no caption drawn: $out/$png.png"
+    missing=1
   fi
 done
 for f in "$out"/dll-*.txt; do
