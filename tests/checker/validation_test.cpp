@@ -15,6 +15,7 @@
 #include "plugin/login_state.h"
 #include "tests/checker/checker_fixture.h"
 #include "tests/checker/small_documents.h"
+#include "tests/checker/validation_calls.h"
 #include "tests/checker/validation_run.h"
 #include "tests/checker/variant_expectations.h"
 
@@ -204,6 +205,31 @@ TEST_F(ValidationTest, WithoutAHostDigestTheCheckerHashesAndTheHeldDigestServesL
   Call later = Request("tampered", {host::kFormatCms, host::kDigestNone});
   EXPECT_EQ(Validate(later.call->Request()), 1);
   EXPECT_EQ(later.Values(host_), StateValues(7, 4, 6));
+}
+
+// Once a digest is held no byte range is read, yet every signature
+// dictionary with a usable "ByteRange" has its document's file asked for:
+// the whole call sequence of a later validation, with and without the
+// host's digest.
+TEST_F(ValidationTest, AValidationAfterADigestIsHeldMakesTheCallsOfItsTable) {
+  ValidateDocument(host_, FixturePath("valid"));
+  ASSERT_EQ(gDigestReady, 1);
+  const struct {
+    const char* why;
+    RequestOptions options;
+  } cases[] = {
+      {"the host's digest again", {}},
+      {"no host digest", {host::kFormatCms, host::kDigestNone}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    DocumentModel::Document& document = Fixture("valid");
+    const auto fields = hostsim::FindSignatureFields(document.Pdf());
+    host_.ClearCalls();
+    const DocumentOutcome outcome = ValidateFields(host_, document, fields, c.options);
+    EXPECT_EQ(FirstDifference(host_.Calls(), ExpectedCallsOfValidWithADigestHeld()), "");
+    EXPECT_EQ(outcome.layers.at("Signature1"), "n5");
+  }
 }
 
 TEST_F(ValidationTest, ARangePastTheEndOfTheFileLeavesNoDigestHeld) {
