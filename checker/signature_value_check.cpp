@@ -55,12 +55,16 @@ bool HasAcceptedSubFilter(host::CosObj subFilter) {
   return false;
 }
 
-// Holds a digest of the byte ranges unless one is held already.
-void HoldDocumentDigest(host::CosObj signature, host::CosObj byteRange, std::int32_t elements) {
-  if (gDigestReady != 0) return;
+// The file of the document that holds `signature`.
+host::File DocumentFileOf(host::CosObj signature) {
   const host::CosDoc cosDocument = CallHost<host::op::CosObjDoc>(signature);
   const host::Doc document = CallHost<host::op::ModelDocOf>(cosDocument);
-  const host::File file = CallHost<host::op::ModelFileOf>(document);
+  return CallHost<host::op::ModelFileOf>(document);
+}
+
+// Holds a digest of the byte ranges unless one is held already.
+void HoldDocumentDigest(host::File file, host::CosObj byteRange, std::int32_t elements) {
+  if (gDigestReady != 0) return;
   CallHost<host::op::FilePrepareRead>(file);
   std::memset(gDocumentDigest, 0, sizeof gDocumentDigest);
   if (HashByteRanges(byteRange, elements, file, gDocumentDigest)) gDigestReady = 1;
@@ -89,9 +93,11 @@ bool CheckSignatureValue(host::CosObj signature) {
   const std::int32_t elements = CallHost<host::op::CosArrayLength>(byteRange);
   if (elements < 0 || elements % 2 != 0) return false;
 
-  // The digest is held before the dictionary is examined further: a later
-  // field, or the next validation, uses it even when this one gets no verdict.
-  HoldDocumentDigest(signature, byteRange, elements);
+  // The file is asked for whether or not a digest is held. The digest is
+  // held before the dictionary is examined further: a later field, or the
+  // next validation, uses it even when this one gets no verdict.
+  const host::File file = DocumentFileOf(signature);
+  HoldDocumentDigest(file, byteRange, elements);
   if (gDigestReady == 0) return false;
 
   const host::CosObj contentsEntry = DictGet(signature, "Contents");

@@ -88,15 +88,34 @@ TEST_F(DigestTest, RangesThatCannotBeReadLeaveNoDigestAndNoVerdict) {
   }
 }
 
+// With a digest held no range is read, yet every dictionary whose
+// "ByteRange" is an array of an even count has its document's file asked for.
 TEST_F(DigestTest, AHeldDigestIsNotComputedAgain) {
   Check("[0 10]");
   const std::vector<std::uint8_t> first = Held();
-  host_.ClearCalls();
-  Check("[0 20]");
-  EXPECT_EQ(Held(), first);
-  const auto& calls = host_.Calls();
-  EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](const std::string& c) { return c.rfind("AcroSupport.33", 0) == 0 || c.rfind("AcroSupport.114", 0) == 0; }),
-            0);
+  const struct {
+    const char* byteRange;
+    std::size_t fileRequests;
+    std::int32_t state;
+  } cases[] = {
+      {"[0 20]", 1, kSignatureInvalid},
+      {"[0 10 (20) 5]", 1, kSignatureInvalid},  // its elements are read only for a hashing
+      {"[0 10 20]", 0, kSignatureUnknown},      // an odd count ends it before its file is asked for
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.byteRange);
+    gSignatureState = kSignatureUnknown;
+    host_.ClearCalls();
+    Check(c.byteRange);
+    EXPECT_EQ(Held(), first);
+    const auto& calls = host_.Calls();
+    EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](const std::string& c) { return c.rfind("AcroSupport.33", 0) == 0 || c.rfind("AcroSupport.114", 0) == 0; }),
+              0);
+    for (const char* call : {"Cos.5", "PDModel.310", "PDModel.79"}) {
+      EXPECT_EQ(CountCalls(call), c.fileRequests) << call;
+    }
+    EXPECT_EQ(gSignatureState, c.state);
+  }
 }
 
 }  // namespace

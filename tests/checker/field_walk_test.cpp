@@ -58,6 +58,13 @@ TEST_F(FieldWalkTest, JudgesSignatureFieldsInTheirOrder) {
          return H::newArray({text, SignatureField(pdf, "After")});
        },
        0, {"After"}, "After"},
+      {"a field of another type after the signature field: its kid is not judged last",
+       [](QPDF& pdf) {
+         QPDFObjectHandle text = pdf.makeIndirectObject(H::parse("<< /FT /Tx /T (Text) >>"));
+         text.replaceKey("/Kids", H::newArray({SignatureField(pdf, "UnderText")}));
+         return H::newArray({SignatureField(pdf, "Before"), text});
+       },
+       0, {"Before"}, "Before"},
       {"values that hold no entries are passed over",
        [](QPDF& pdf) {
          return H::newArray({H::newInteger(7), H::newNull(), H::newName("/Sig"), SignatureField(pdf, "After")});

@@ -5,6 +5,8 @@
 #include <openssl/pem.h>
 #include <openssl/x509v3.h>
 
+#include <utility>
+
 #include "fixtures/cms/certificates.h"
 #include "fixtures/cms/cms_parts.h"
 #include "fixtures/cms/openssl_check.h"
@@ -68,11 +70,11 @@ CertificatePtr MakeCertificate(X509_NAME* subject, EVP_PKEY* key, X509* issuer, 
   return certificate;
 }
 
-Authority MakeAuthority(X509_NAME* name) {
+Authority MakeAuthority(X509_NAME* name, KeyPtr key = fixtures::MakeEcKey(), bool keyIdentifiers = true) {
   Authority authority;
-  authority.key = fixtures::MakeEcKey();
+  authority.key = std::move(key);
   authority.certificate =
-      MakeCertificate(name, authority.key.get(), nullptr, name, authority.key.get(), true, true);
+      MakeCertificate(name, authority.key.get(), nullptr, name, authority.key.get(), true, keyIdentifiers);
   return authority;
 }
 
@@ -115,6 +117,14 @@ const Authority& ImpostorCa() {
   static const Authority authority = [] {
     NamePtr name(X509_NAME_dup(X509_get_subject_name(TestIssuingCa().certificate.get())));
     return MakeAuthority(name.get());
+  }();
+  return authority;
+}
+
+const Authority& RsaImpostorCa() {
+  static const Authority authority = [] {
+    NamePtr name(X509_NAME_dup(X509_get_subject_name(TestIssuingCa().certificate.get())));
+    return MakeAuthority(name.get(), fixtures::MakeRsaKey(), false);
   }();
   return authority;
 }

@@ -30,10 +30,14 @@ struct Signer {
 
 // The test issuing CA of fixtures/keys.
 const Authority& TestIssuingCa();
-// A CA made here: with the test CA's own name and a key of its own, or with
-// another name (shorter than the test CA's).
+// A CA made here: with the test CA's own name and an EC key of its own, or
+// with another name (shorter than the test CA's).
 const Authority& ImpostorCa();
 const Authority& OtherCa();
+// A CA with the test CA's own name and an RSA key of its own, as the test
+// CA's key is, and no key identifiers: X509_check_issued takes its signers
+// for the test CA's, and only their signature tells them apart.
+const Authority& RsaImpostorCa();
 // Another CA whose name is longer than the test CA's.
 const Authority& LongNameCa();
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <openssl/cms.h>
+#include <openssl/x509v3.h>
 
 #include <functional>
 #include <string>
@@ -39,6 +40,9 @@ TEST_F(SignerVerificationTest, JudgesTheFirstSignerAndItsIssuer) {
   const Signer good = MakeSigner(TestIssuingCa(), "Veltrum");
   const Signer otherIssuer = MakeSigner(OtherCa(), "Veltrum");
   const Signer impostor = MakeSigner(ImpostorCa(), "Veltrum", false);
+  const Signer rsaImpostor = MakeSigner(RsaImpostorCa(), "Veltrum", false);
+  ASSERT_EQ(X509_check_issued(TestIssuingCa().certificate.get(), rsaImpostor.certificate.get()), X509_V_OK)
+      << "only the signature check can refuse the RSA impostor's signer";
 
   const Case cases[] = {
       {"a signer of the issuing CA", [&] { return MakeSignedData(good); }, true},
@@ -50,6 +54,8 @@ TEST_F(SignerVerificationTest, JudgesTheFirstSignerAndItsIssuer) {
       {"no signed attributes", [&] { return MakeSignedData(good, {true, false, false, nullptr}); }, false},
       {"a signer of another CA", [&] { return MakeSignedData(otherIssuer); }, false},
       {"the issuer's name, another key", [&] { return MakeSignedData(impostor); }, false},
+      {"the issuer's name and key type, another key: only the signature check refuses it",
+       [&] { return MakeSignedData(rsaImpostor); }, false},
       {"enveloped data", [&] { return MakeEnvelopedData(good); }, false},
       {"a signature of the CMS fixture tool's own CA", [] { return fixtures::MakeSignature({}); }, false},
       {"not DER", [] { return Bytes{'n', 'o', 't', ' ', 'D', 'E', 'R'}; }, false},

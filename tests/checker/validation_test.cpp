@@ -10,11 +10,13 @@
 #include <memory>
 
 #include "checker/signature_check.h"
+#include "fixtures/pdf/pdf_fixtures.h"
 #include "fixtures/sntp/sntp_responder.h"
 #include "hostsim/signature_requests.h"
 #include "plugin/login_state.h"
 #include "tests/checker/checker_fixture.h"
 #include "tests/checker/small_documents.h"
+#include "tests/checker/validation_calls.h"
 #include "tests/checker/validation_run.h"
 #include "tests/checker/variant_expectations.h"
 
@@ -204,6 +206,123 @@ TEST_F(ValidationTest, WithoutAHostDigestTheCheckerHashesAndTheHeldDigestServesL
   Call later = Request("tampered", {host::kFormatCms, host::kDigestNone});
   EXPECT_EQ(Validate(later.call->Request()), 1);
   EXPECT_EQ(later.Values(host_), StateValues(7, 4, 6));
+}
+
+TEST_F(ValidationTest, WithoutAHostDigestTheCheckerRunsWhateverTheFormat) {
+  const struct {
+    std::int32_t format;
+    const char* why;
+  } cases[] = {
+      {host::kFormatCms, "CMS"},
+      {host::kFormatRawValue, "a raw value, as the plug-in's own"},
+      {2, "a format the entry knows nothing else of"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    ResetCheckerStateForTesting();
+    ClearSignatureInfo();
+    const DocumentOutcome outcome = ValidateDocument(host_, FixturePath("valid"), {c.format, host::kDigestNone});
+    EXPECT_EQ(gDigestReady, 1) << "the checker hashed the ranges";
+    ASSERT_EQ(outcome.fields.size(), 1u);
+    EXPECT_EQ(outcome.fields[0].values, StateValues(6, 2, 6)) << "against the empty message digest of no contents";
+    EXPECT_EQ(outcome.layers.at("Signature1"), "n6");
+  }
+}
+
+// Once the date is known no validation asks for it again, in whatever
+// document.
+TEST_F(ValidationTest, TheDateIsAskedOnceAProcess) {
+  ValidateDocument(host_, FixturePath("valid"));
+  ASSERT_EQ(responder_->Requests().size(), 1u);
+  const DocumentOutcome second = ValidateDocument(host_, FixturePath("expired"));
+  const DocumentOutcome third = ValidateDocument(host_, FixturePath("valid"), {host::kFormatCms, host::kDigestNone});
+  EXPECT_EQ(responder_->Requests().size(), 1u);
+  EXPECT_EQ(second.fields.at(0).values, StateValues(7, 4, 7)) << "the second is judged all the same";
+  EXPECT_EQ(third.fields.at(0).values, StateValues(7, 4, 6));
+}
+
+// Once a digest is held no byte range is read, yet every signature
+// dictionary with a usable "ByteRange" has its document's file asked for:
+// the whole call sequence of a later validation, with and without the
+// host's digest.
+TEST_F(ValidationTest, AValidationAfterADigestIsHeldMakesTheCallsOfItsTable) {
+  ValidateDocument(host_, FixturePath("valid"));
+  ASSERT_EQ(gDigestReady, 1);
+  const struct {
+    const char* why;
+    RequestOptions options;
+  } cases[] = {
+      {"the host's digest again", {}},
+      {"no host digest", {host::kFormatCms, host::kDigestNone}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    DocumentModel::Document& document = Fixture("valid");
+    const auto fields = hostsim::FindSignatureFields(document.Pdf());
+    host_.ClearCalls();
+    const DocumentOutcome outcome = ValidateFields(host_, document, fields, c.options);
+    EXPECT_EQ(FirstDifference(host_.Calls(), ExpectedCallsOfValidWithADigestHeld()), "");
+    EXPECT_EQ(outcome.layers.at("Signature1"), "n5");
+  }
+}
+
+// The test issuing CA's name, which the signer information carries, holds
+// O=Veltrum and OU=Test Issuing CA: either may match the expected
+// organization, on its first six characters with the case of letters ignored.
+TEST_F(ValidationTest, TheIssuersOrganizationOrElseItsUnitMustMatch) {
+  const ValuesPut valid = StateValues(7, 4, 6);
+  const ValuesPut invalid = StateValues(6, 2, 6);
+  const struct {
+    const char* expected;
+    const char* why;
+    const ValuesPut& values;
+    const char* layer;
+  } cases[] = {
+      {"Veltrum", "the organization matches", valid, "n5"},
+      {"TEST ISSUING", "only the unit matches", valid, "n5"},
+      {"Testing", "the unit's first six characters differ", invalid, "n6"},
+      {"Acme", "neither matches", invalid, "n6"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.expected) + ": " + c.why);
+    ResetCheckerStateForTesting();
+    ClearSignatureInfo();
+    SetExpectedOrganization(c.expected);
+    const DocumentOutcome outcome = ValidateDocument(host_, FixturePath("valid"));
+    ASSERT_EQ(outcome.fields.size(), 1u);
+    EXPECT_EQ(outcome.fields[0].values, c.values);
+    EXPECT_EQ(outcome.layers.at("Signature1"), c.layer);
+  }
+}
+
+// Signed fixtures that differ from "valid" only in their "SubFilter".
+TEST_F(ValidationTest, EachOfTheFourSubFiltersIsJudgedAndNoOther) {
+  const fixtures::pdf::FixtureWriter writer;
+  const struct {
+    const char* subFilter;
+    ValuesPut values;
+    const char* layer;
+  } cases[] = {
+      {"adbe.pkcs7.sha1", StateValues(7, 4, 6), "n5"},
+      {"adbe.pkcs7.detached", StateValues(7, 4, 6), "n5"},
+      {"adbe.x509.rsa_sha1", StateValues(7, 4, 6), "n5"},
+      {"ETSI.CAdES.detached", StateValues(7, 4, 6), "n5"},
+      {"ETSI.RFC3161", StateValues(0, 1, 6), "unchanged"},
+      {"adbe.pkcs7.Detached", StateValues(0, 1, 6), "unchanged"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.subFilter);
+    ResetCheckerStateForTesting();
+    ClearSignatureInfo();
+    fixtures::pdf::Variant variant = *fixtures::pdf::FindVariant("valid");
+    variant.signatures.at(0).subFilter = c.subFilter;
+    const std::string path = folder_.File(std::string(c.subFilter) + ".pdf");
+    writer.Write(variant, path);
+    const DocumentOutcome outcome = ValidateDocument(host_, path);
+    ASSERT_EQ(outcome.fields.size(), 1u);
+    EXPECT_EQ(outcome.fields[0].values, c.values);
+    EXPECT_EQ(outcome.layers.at("Signature1"), c.layer);
+  }
 }
 
 TEST_F(ValidationTest, ARangePastTheEndOfTheFileLeavesNoDigestHeld) {

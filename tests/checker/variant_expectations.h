@@ -31,6 +31,8 @@ inline std::vector<VariantExpectation> VariantExpectations() {
       {"exempt", "number 0: the past end date does not count", valid, {{"Signature1", "n5"}}},
       {"tampered", "the host's digest differs from the signed one", invalid, {{"Signature1", "n6"}}},
       {"other-issuer", "the signer certificate is another CA's", invalid, {{"Signature1", "n6"}}},
+      {"impostor-issuer", "the issuing CA's name on the signer certificate, another key's signature", invalid,
+       {{"Signature1", "n6"}}},
       {"org-mismatch", "the signer information carries no organization", invalid, {{"Signature1", "n6"}}},
       {"two-fields", "each request judges both fields; the exempt second one is judged last", valid,
        {{"Signature1", "n7"}, {"Signature2", "n5"}}},

@@ -38,6 +38,7 @@ std::string OctetsOf(const ASN1_STRING* value) {
 // What the plug-in's signer verification finds in one "Contents".
 struct SignerCheck {
   bool signerVerifies = false;  // CMS_SignerInfo_verify with the carried certificate
+  bool namedByTestCa = false;   // X509_check_issued alone
   bool issuedByTestCa = false;  // X509_check_issued and X509_verify
   bool identifiedByKeyId = false;
   std::string messageDigest;
@@ -74,8 +75,9 @@ SignerCheck CheckSigner(const std::vector<std::uint8_t>& contents) {
   if (certificate == nullptr) return check;
   CMS_SignerInfo_set1_signer_cert(signer, certificate);
   check.signerVerifies = CMS_SignerInfo_verify(signer) == 1;
-  check.issuedByTestCa = X509_check_issued(testCa.get(), certificate) == X509_V_OK &&
-                         X509_verify(certificate, X509_get0_pubkey(testCa.get())) == 1;
+  check.namedByTestCa = X509_check_issued(testCa.get(), certificate) == X509_V_OK;
+  check.issuedByTestCa =
+      check.namedByTestCa && X509_verify(certificate, X509_get0_pubkey(testCa.get())) == 1;
 
   const int at = CMS_signed_get_attr_by_NID(signer, NID_pkcs9_messageDigest, -1);
   if (at >= 0) {
@@ -139,6 +141,7 @@ const SignerCase kSignerCases[] = {
     {"exempt", true, false, true},
     {"tampered", true, false, false},
     {"other-issuer", false, false, true},
+    {"impostor-issuer", false, false, true},
     {"org-mismatch", true, true, true},
     {"two-fields", true, false, true},
     {"nested-kids", true, false, true},
@@ -169,6 +172,15 @@ TEST(PdfFixtureSigners, EveryVariantWithContentsHasASignerCase) {
   EXPECT_TRUE(Fixture("no-contents").signatures.at(0).cms.empty());
 }
 
+// The impostor's signer certificate passes the issuing check by name, key
+// identifiers and key type; only the test CA's signature on it is missing.
+TEST(PdfFixtureSigners, TheImpostorsSignerLacksOnlyTheTestCasSignature) {
+  const SignerCheck check = CheckSigner(Fixture("impostor-issuer").signatures.at(0).cms);
+  EXPECT_TRUE(check.signerVerifies);
+  EXPECT_TRUE(check.namedByTestCa);
+  EXPECT_FALSE(check.issuedByTestCa);
+}
+
 // The name that the plug-in's contents reader keeps for the signer, which
 // the organization test reads.
 TEST(PdfFixtureSigners, ReaderKeepsTheIssuerNameTheSignerInformationCarries) {
@@ -179,6 +191,7 @@ TEST(PdfFixtureSigners, ReaderKeepsTheIssuerNameTheSignerInformationCarries) {
   } kCases[] = {
       {"valid", "Veltrum", "Test Issuing CA"},
       {"other-issuer", "Veltrum", "Other Issuing CA"},
+      {"impostor-issuer", "Veltrum", "Test Issuing CA"},
       {"org-mismatch", "", ""},  // subject key identifier: no name carried
   };
   for (const auto& expected : kCases) {

@@ -2,7 +2,8 @@
 // issuing CA, the test expiry key, the loopback time server of
 // sntp-responder --fixed) the way the host does and validates every fixture
 // variant through its validation callback: the values it puts and the layers
-// it switches must be the ones the native build gives.
+// it switches must be the ones the native build gives, and so must the host
+// calls of a validation once a digest is held.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -11,6 +12,7 @@
 #include "hostsim/host_simulator.h"
 #include "hostsim/plugin_module.h"
 #include "hostsim/plugin_session.h"
+#include "tests/checker/validation_calls.h"
 #include "tests/checker/validation_run.h"
 #include "tests/checker/variant_expectations.h"
 #include "tests/wine/plugin_file_main.h"
@@ -66,6 +68,18 @@ std::string VariantName(const ::testing::TestParamInfo<VariantExpectation>& info
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, EachVariant, ::testing::ValuesIn(VariantExpectations()), VariantName);
+
+// Once a digest is held no byte range is read, yet the signature
+// dictionary's document file is still asked for: the DLL makes the calls of
+// the native build's table.
+TEST_F(ValidationDllTest, AValidationAfterADigestIsHeldMakesTheCallsOfItsTable) {
+  const std::string path = gFixtureFolder + "/valid.pdf";
+  ValidateDocument(host_, path);
+  host_.ClearCalls();
+  const DocumentOutcome outcome = ValidateDocument(host_, path, {host::kFormatCms, host::kDigestNone});
+  EXPECT_EQ(FirstDifference(host_.Calls(), ExpectedCallsOfValidWithADigestHeld()), "");
+  EXPECT_EQ(outcome.layers.at("Signature1"), "n5");
+}
 
 }  // namespace
 }  // namespace vl::testing
