@@ -8,6 +8,8 @@
 # expiry key file is read here and its key and vector are never printed, not
 # even when the file is malformed.
 include(${CMAKE_CURRENT_LIST_DIR}/expiry_key_file.cmake)
+# The source tree this file belongs to, whichever project includes it.
+get_filename_component(VL_SETTINGS_SOURCE_ROOT "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
 
 function(vl_add_settings_library name)
   cmake_parse_arguments(S "OBJECT" "CONFIGURATION;PRIMARY;FALLBACK;ORGANIZATION;CERTIFICATE;KEY_FILE;SIGNER" "" ${ARGN})
@@ -45,11 +47,10 @@ function(vl_add_settings_library name)
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${S_CERTIFICATE}")
   endif()
 
-  # The expiry key file: "key=" and 32 ASCII characters, "iv=" and 16.
+  # The expiry key file: "key=" and 32 printable ASCII characters, "iv=" and
+  # 16, embedded as byte values (no character of theirs reaches a literal).
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${S_KEY_FILE}")
-  vl_read_expiry_key_file("${S_KEY_FILE}" key iv)
-  string(HEX "${key}" key_hex)
-  string(HEX "${iv}" iv_hex)
+  vl_read_expiry_key_file("${S_KEY_FILE}" key_hex iv_hex)
   string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," key_bytes "${key_hex}")
   string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," iv_bytes "${iv_hex}")
 
@@ -62,13 +63,13 @@ function(vl_add_settings_library name)
   set(VL_SETTINGS_EXPIRY_KEY_BYTES "${key_bytes}")
   set(VL_SETTINGS_EXPIRY_IV_BYTES "${iv_bytes}")
   set(generated ${PROJECT_BINARY_DIR}/generated/settings/${S_CONFIGURATION})
-  configure_file(${PROJECT_SOURCE_DIR}/host/built_in_setting_values.h.in
+  configure_file(${VL_SETTINGS_SOURCE_ROOT}/host/built_in_setting_values.h.in
     ${generated}/built_in_setting_values.h @ONLY)
 
   if(S_OBJECT)
-    add_library(${name} OBJECT ${PROJECT_SOURCE_DIR}/host/built_in_settings.cpp)
+    add_library(${name} OBJECT ${VL_SETTINGS_SOURCE_ROOT}/host/built_in_settings.cpp)
   else()
-    add_library(${name} STATIC ${PROJECT_SOURCE_DIR}/host/built_in_settings.cpp)
+    add_library(${name} STATIC ${VL_SETTINGS_SOURCE_ROOT}/host/built_in_settings.cpp)
   endif()
-  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${generated})
+  target_include_directories(${name} PRIVATE ${VL_SETTINGS_SOURCE_ROOT} ${generated})
 endfunction()

@@ -36,19 +36,21 @@ struct Harness {
 
   Harness() {
     if (!session.Load()) std::abort();
-    char path[] = "/tmp/vl-dictionary-text-fuzz-XXXXXX";
-    const int fd = mkstemp(path);
+    const char* folder = std::getenv("TMPDIR");
+    std::string path = std::string(folder != nullptr && *folder != '\0' ? folder : "/tmp") +
+                       "/vl-dictionary-text-fuzz-XXXXXX";
+    const int fd = mkstemp(path.data());
     if (fd < 0) std::abort();
     close(fd);
     {
       QPDF pdf;
       pdf.emptyPDF();
       pdf.getRoot().replaceKey("/TestDictionary", pdf.makeIndirectObject(QPDFObjectHandle::newDictionary()));
-      QPDFWriter writer(pdf, path);
+      QPDFWriter writer(pdf, path.c_str());
       writer.write();
     }
     vl::hostsim::DocumentModel::Document& document = host.Documents().Open(path);
-    unlink(path);
+    unlink(path.c_str());
     dictionary = document.Pdf().getRoot().getKey("/TestDictionary");
     handle = host.Documents().Wrap(document, dictionary);
   }

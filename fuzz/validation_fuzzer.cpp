@@ -56,11 +56,13 @@ struct LoadedPlugIn {
   }
 };
 
-// The input as a file, rewritten for each input.
+// The input as a file, rewritten for each input: in TMPDIR when it is set
+// (a test run then sees one that a finding leaves), else in memory.
 class InputFile {
  public:
   InputFile() {
-    const char* folder = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+    const char* folder = std::getenv("TMPDIR");
+    if (folder == nullptr || *folder == '\0') folder = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
     path_ = std::string(folder) + "/vl-validation-fuzz-XXXXXX";
     fd_ = mkstemp(path_.data());
     if (fd_ < 0) std::abort();

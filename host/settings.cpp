@@ -36,10 +36,6 @@ CurrentSettings& Current() {
   return settings;
 }
 
-bool IsPrintableAscii(std::string_view text) {
-  return std::all_of(text.begin(), text.end(), [](char c) { return c > 0x20 && c < 0x7f; });
-}
-
 bool IsSignerDisplayText(const std::string& text) {
   // "Name <address>": a name without angle brackets, one blank, and an
   // address with an "@" inside one pair of brackets at the end.
@@ -71,9 +67,13 @@ void SetIssuingCertificate(std::vector<std::uint8_t> certificate) {
 
 const ExpiryRecordKey& GetExpiryRecordKey() { return Current().expiryKey; }
 
+bool IsExpiryKeyText(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c <= 0x7e; });
+}
+
 bool SetExpiryRecordKey(std::string_view key, std::string_view iv) {
-  if (key.size() != kExpiryKeySize || iv.size() != kExpiryIvSize || !IsPrintableAscii(key) ||
-      !IsPrintableAscii(iv)) {
+  if (key.size() != kExpiryKeySize || iv.size() != kExpiryIvSize || !IsExpiryKeyText(key) ||
+      !IsExpiryKeyText(iv)) {
     return false;
   }
   ExpiryRecordKey& current = Current().expiryKey;

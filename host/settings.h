@@ -40,7 +40,8 @@ const std::vector<std::uint8_t>& GetIssuingCertificate();
 void SetIssuingCertificate(std::vector<std::uint8_t> certificate);
 
 // The AES-256 key and the CBC initialisation vector of the expiry record,
-// each made of ASCII characters whose bytes are used as they stand.
+// each made of printable ASCII characters (blank included) whose bytes are
+// used as they stand.
 constexpr std::size_t kExpiryKeySize = 32;
 constexpr std::size_t kExpiryIvSize = 16;
 struct ExpiryRecordKey {
@@ -49,8 +50,11 @@ struct ExpiryRecordKey {
 };
 
 const ExpiryRecordKey& GetExpiryRecordKey();
+// Whether every character of `text` may stand in the key or the vector:
+// printable ASCII, 0x20 (blank) to 0x7E ("~").
+bool IsExpiryKeyText(std::string_view text);
 // Replaces the key and the vector; false, changing nothing, unless `key` is
-// 32 and `iv` 16 printable ASCII characters.
+// 32 and `iv` 16 such characters.
 bool SetExpiryRecordKey(std::string_view key, std::string_view iv);
 
 // The signer that the expired state's detail texts name: a display name, a

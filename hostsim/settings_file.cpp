@@ -141,7 +141,7 @@ std::string TakeMember(const std::string& key, const JsonValue& value, const std
     const std::string wanted = std::to_string(size) + " printable ASCII characters";
     if (!value.IsString()) return WrongType(key.c_str(), ("a string of " + wanted).c_str(), value);
     // Neither the value nor its length is shown.
-    if (value.AsString().size() != size || !IsPrintableAscii(value.AsString())) {
+    if (value.AsString().size() != size || !IsExpiryKeyText(value.AsString())) {
       return "\"" + key + "\" must be " + wanted;
     }
     (isKey ? settings.expiryKey : settings.expiryIv) = value.AsString();

@@ -107,7 +107,7 @@ TEST(ExpiryRecordKeySetting, TakesOnlyThirtyTwoAndSixteenPrintableCharacters) {
   const ExpiryRecordKey before = GetExpiryRecordKey();
   EXPECT_FALSE(SetExpiryRecordKey(std::string(31, 'k'), std::string(16, 'v')));
   EXPECT_FALSE(SetExpiryRecordKey(std::string(32, 'k'), std::string(17, 'v')));
-  EXPECT_FALSE(SetExpiryRecordKey(std::string(31, 'k') + " ", std::string(16, 'v')));
+  EXPECT_FALSE(SetExpiryRecordKey(std::string(31, 'k') + "\x1f", std::string(16, 'v')));
   EXPECT_FALSE(SetExpiryRecordKey(std::string(32, 'k'), std::string(15, 'v') + "\x80"));
   EXPECT_EQ(GetExpiryRecordKey().key, before.key);
   EXPECT_EQ(GetExpiryRecordKey().iv, before.iv);

@@ -81,7 +81,7 @@ TEST_F(SettingsFileTest, RefusesAMalformedFileInOneLineWithoutTheSecrets) {
       {"{\"expiry_key\": \"" + kKey.substr(1) + "\"}", "\"expiry_key\" must be 32 printable ASCII characters"},
       {"{\"expiry_key\": \"" + kKey + "x\"}", "\"expiry_key\" must be 32 printable ASCII characters"},
       {"{\"expiry_key\": \"" + kKey.substr(1) + "\xc3\xa9\"}", "\"expiry_key\" must be 32 printable ASCII characters"},
-      {"{\"expiry_key\": \"" + kKey.substr(1) + " \"}", "\"expiry_key\" must be 32 printable ASCII characters"},
+      {"{\"expiry_key\": \"" + kKey.substr(1) + "\x7f\"}", "\"expiry_key\" must be 32 printable ASCII characters"},
       {"{\"expiry_key\": 12345}", "\"expiry_key\" must be a string of 32 printable ASCII characters, not a number"},
       {"{\"expiry_iv\": \"" + kIv.substr(1) + "\"}", "\"expiry_iv\" must be 16 printable ASCII characters"},
       {"{" + key + ", " + key + "}", "not JSON: a member is named twice"},

@@ -6,31 +6,12 @@
 #include <qpdf/QPDFObjectHandle.hh>
 #include <qpdf/QPDFWriter.hh>
 
-#include <filesystem>
-#include <unistd.h>
-
 #include <functional>
 #include <string>
 
+#include "tests/temporary_folder.h"
+
 namespace vl::testing {
-
-class TemporaryFolder {
- public:
-  TemporaryFolder() {
-    path_ = std::filesystem::temp_directory_path() /
-            ("vl-hostsim-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));
-    std::filesystem::create_directories(path_);
-  }
-  ~TemporaryFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  std::string File(const std::string& name) const { return (path_ / name).string(); }
-
- private:
-  static inline int counter_ = 0;
-  std::filesystem::path path_;
-};
 
 // A one-page PDF whose catalog the caller fills before it is written, with
 // streams left uncompressed so that tests can find bytes in the file.

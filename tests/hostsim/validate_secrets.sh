@@ -49,7 +49,7 @@ check "a run, as JSON" 0 "$good" --json
 check "a run that writes the document" 0 "$good" --json --out "$work/out.pdf"
 check "a key one character short" 2 "{$servers, \"expiry_key\": \"${key:1}\"}"
 check "a vector one character long" 2 "{\"expiry_iv\": \"${iv}x\"}"
-check "a key with a space" 2 "{\"expiry_key\": \"${key:0:31} \"}"
+check "a key with a tab" 2 "{\"expiry_key\": \"${key:0:31}\\t\"}"
 check "a key that is not a string" 2 "{\"expiry_key\": [\"$key\"]}"
 check "JSON broken after the key" 2 "{\"expiry_key\": \"$key\" \"expiry_iv\": \"$iv\"}"
 check "JSON broken inside the key" 2 "{\"expiry_key\": \"${key:0:16}\\x${key:16}\"}"

@@ -25,6 +25,7 @@
 #include "nettime/ntp_timestamp.h"
 #include "platform/system_time.h"
 #include "tests/nettime/query_fixture.h"
+#include "tests/temporary_folder.h"
 
 extern char** environ;
 
@@ -61,9 +62,6 @@ bool AnswersSynchronized(const std::string& address) {
 class ChronyServer {
  public:
   explicit ChronyServer(const std::string& address) : address_(address) {
-    char dir[] = "/tmp/vl-chrony-XXXXXX";
-    if (mkdtemp(dir) == nullptr) throw std::runtime_error("mkdtemp failed");
-    dir_ = dir;
     const std::string config = dir_ / "chrony.conf";
     std::ofstream(config) << "local stratum 1\n"
                           << "allow 127.0.0.0/8\n"  // clients come from 127.0.0.1
@@ -84,7 +82,6 @@ class ChronyServer {
     const int spawned = posix_spawn(&pid_, kChronyd, &files, nullptr, const_cast<char**>(argv), environ);
     posix_spawn_file_actions_destroy(&files);
     if (spawned != 0) {
-      std::filesystem::remove_all(dir_);
       throw std::runtime_error("cannot start chronyd");
     }
   }
@@ -100,8 +97,6 @@ class ChronyServer {
         waitpid(pid_, nullptr, 0);
       }
     }
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
   }
 
   ChronyServer(const ChronyServer&) = delete;
@@ -126,7 +121,8 @@ class ChronyServer {
 
  private:
   std::string address_;
-  std::filesystem::path dir_;
+  testing::TemporaryFolder folder_{"vl-chrony"};
+  std::filesystem::path dir_ = folder_.Path();
   pid_t pid_ = -1;
 };
 

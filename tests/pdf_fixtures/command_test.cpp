@@ -14,7 +14,8 @@ namespace {
 constexpr std::uint64_t kMiB = 1024 * 1024;
 
 TEST(PdfFixtureCommand, WritesTheNamedVariantsWithBulkPageContent) {
-  const std::string folder = MakeTemporaryFolder("pdf_command");
+  const TemporaryFolder temporary("pdf_command");
+  const std::string folder = temporary.String();
   const CommandResult result = RunProgram(
       {Tool("VL_PDF_FIXTURES"), folder, "--only", "valid,two-fields", "--size-mib", "2"});
   ASSERT_EQ(result.status, 0) << result.output;
@@ -51,7 +52,8 @@ TEST(PdfFixtureCommand, WritesTheNamedVariantsWithBulkPageContent) {
 }
 
 TEST(PdfFixtureCommand, RefusesBadArgumentsWithoutWriting) {
-  const std::string folder = MakeTemporaryFolder("pdf_command_refusals");
+  const TemporaryFolder temporary("pdf_command_refusals");
+  const std::string folder = temporary.String();
   const struct {
     std::vector<std::string> arguments;
     int status;

@@ -54,7 +54,8 @@ TEST(ExpiryRecord, DecodesAsTheCheckerDecodesIt) {
 }
 
 TEST(ExpiryRecord, KeyFileRefusalsNameThePathNotTheValues) {
-  const std::string folder = MakeTemporaryFolder("expiry_key");
+  const TemporaryFolder temporary("expiry_key");
+  const std::string folder = temporary.String();
   const std::string key32 = "ABCDEFGHIJKLMNOPQRSTUVWXYZ012345";
   const std::string iv16 = "abcdefghijklmnop";
   const struct {

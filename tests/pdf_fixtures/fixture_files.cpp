@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <spawn.h>
-#include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,18 +19,16 @@ namespace vl::fixtures::pdf::test {
 
 namespace {
 
+// Every variant, written once into a folder that goes when the process ends.
 struct WrittenSet {
+  WrittenSet() {
+    for (const Variant& variant : Variants()) {
+      files[variant.name] = Writer().Write(variant, folder.File(variant.name + ".pdf"));
+    }
+  }
+  TemporaryFolder folder{"pdf_fixtures"};
   std::map<std::string, WrittenFixture> files;
 };
-
-WrittenSet WriteAll() {
-  WrittenSet set;
-  const std::string folder = MakeTemporaryFolder("pdf_fixtures");
-  for (const Variant& variant : Variants()) {
-    set.files[variant.name] = Writer().Write(variant, folder + "/" + variant.name + ".pdf");
-  }
-  return set;
-}
 
 void Walk(QPDFObjectHandle fields, std::set<QPDFObjGen>& seen,
           std::vector<QPDFObjectHandle>& found) {
@@ -55,17 +52,8 @@ const FixtureWriter& Writer() {
 }
 
 const WrittenFixture& Fixture(const std::string& name) {
-  static const WrittenSet set = WriteAll();
+  static const WrittenSet set;
   return set.files.at(name);
-}
-
-std::string MakeTemporaryFolder(const std::string& stem) {
-  std::string pattern = ::testing::TempDir() + stem + "_XXXXXX";
-  if (mkdtemp(pattern.data()) == nullptr) {
-    ADD_FAILURE() << "mkdtemp " << pattern;
-    return ::testing::TempDir();
-  }
-  return pattern;
 }
 
 std::string ReadWholeFile(const std::string& path) {

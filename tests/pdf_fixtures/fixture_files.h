@@ -12,6 +12,7 @@
 
 #include "fixtures/pdf/expiry_record.h"
 #include "fixtures/pdf/pdf_fixtures.h"
+#include "tests/temporary_folder.h"
 
 namespace vl::fixtures::pdf::test {
 
@@ -21,8 +22,7 @@ const FixtureWriter& Writer();
 // The variant as Writer() wrote it, once per process.
 const WrittenFixture& Fixture(const std::string& name);
 
-// A fresh folder under the test's temporary folder.
-std::string MakeTemporaryFolder(const std::string& stem);
+using vl::testing::TemporaryFolder;
 
 std::string ReadWholeFile(const std::string& path);
 

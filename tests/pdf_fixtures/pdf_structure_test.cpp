@@ -271,7 +271,8 @@ TEST(PdfFixtureTwoFields, TheSecondSignatureIsAnIncrementalUpdateOverTheFirstRev
 }
 
 TEST(PdfFixtureWriter, AFailedWriteLeavesNoFile) {
-  const std::string path = MakeTemporaryFolder("pdf_failed") + "/broken.pdf";
+  const TemporaryFolder folder("pdf_failed");
+  const std::string path = folder.File("broken.pdf");
   std::ofstream(path) << "an older file";
   Variant broken = *FindVariant("two-fields");
   broken.signatures.back().expiryStart = std::string(40, '2');  // too long to encrypt

@@ -84,7 +84,8 @@ std::string ArtifactsFolder() {
 
 TEST(PdfFixtureRender, EachLayerShowsInItsOwnColour) {
   const std::string artifacts = ArtifactsFolder();
-  const std::string work = MakeTemporaryFolder("pdf_render");
+  const TemporaryFolder folder("pdf_render");
+  const std::string work = folder.String();
   Render(Fixture("valid").path, artifacts + "/valid-page1", true);
   Render(Fixture("valid").path, work + "/unknown", false);
   const ColourCounts unknown = CountWidgetColours(work + "/unknown.ppm");

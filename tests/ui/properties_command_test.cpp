@@ -19,6 +19,7 @@
 #include "platform/posix/stand_ins.h"
 #include "plugin/plugin_state.h"
 #include "sigcontent/signature_info.h"
+#include "tests/temporary_folder.h"
 
 namespace vl::testing {
 namespace {
@@ -26,14 +27,14 @@ namespace {
 class PropertiesCommandTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    folder_ = std::filesystem::temp_directory_path() / ("vl-properties-" + std::to_string(getpid()));
-    std::filesystem::create_directories(folder_);
+    temporary_ = std::make_unique<TemporaryFolder>("vl-properties");
+    folder_ = temporary_->Path();
     fixtures::pdf::FixtureWriter writer;
     for (const char* variant : {"valid", "expired"}) {
       writer.Write(variant, (folder_ / (std::string(variant) + ".pdf")).string());
     }
   }
-  static void TearDownTestSuite() { std::filesystem::remove_all(folder_); }
+  static void TearDownTestSuite() { temporary_.reset(); }
   // The date comes from a loopback time server of the test's own.
   void SetUp() override {
     ResetPlugInCoreForTesting();
@@ -59,6 +60,7 @@ class PropertiesCommandTest : public ::testing::Test {
   static std::string Valid() { return (folder_ / "valid.pdf").string(); }
   static std::string Expired() { return (folder_ / "expired.pdf").string(); }
 
+  static inline std::unique_ptr<TemporaryFolder> temporary_;
   static inline std::filesystem::path folder_;
   std::unique_ptr<fixtures::SntpResponder> responder_;
   std::ostringstream out_, err_;

@@ -8,9 +8,11 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,6 +22,7 @@
 #include "platform/posix/stand_ins.h"
 #include "resources/resource_ids.h"
 #include "tests/plugin/plugin_fixture.h"
+#include "tests/temporary_folder.h"
 #include "tests/ui/signature_records.h"
 #include "ui/posix/shown_dialog.h"
 #include "ui/properties_dialog.h"
@@ -38,6 +41,27 @@ std::string ReadFile(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(file), {});
 }
+
+// TMPDIR, where the plug-in writes the certificate file, names `directory`
+// until this goes; then it is as it was.
+class TemporaryDirectoryVariable {
+ public:
+  explicit TemporaryDirectoryVariable(const std::string& directory) {
+    const char* previous = std::getenv("TMPDIR");
+    if (previous != nullptr) previous_ = previous;
+    setenv("TMPDIR", directory.c_str(), 1);
+  }
+  ~TemporaryDirectoryVariable() {
+    if (previous_) {
+      setenv("TMPDIR", previous_->c_str(), 1);
+    } else {
+      unsetenv("TMPDIR");
+    }
+  }
+
+ private:
+  std::optional<std::string> previous_;
+};
 
 class PropertiesDialogTest : public PlugInTest {
  protected:
@@ -161,9 +185,9 @@ TEST_F(PropertiesDialogTest, EndsWithOneForOkAndCloseAndTwoForCancel) {
 }
 
 TEST_F(PropertiesDialogTest, CertificateButtonWritesOpensAndDeletesTheTokensCertificates) {
-  const std::string directory = ::testing::TempDir() + "vl-certificate-" + std::to_string(getpid());
-  mkdir(directory.c_str(), 0700);
-  setenv("TMPDIR", directory.c_str(), 1);
+  const TemporaryFolder folder("vl-certificate");
+  const std::string directory = folder.String();
+  const TemporaryDirectoryVariable variable(directory);
   platform::standin::SetTickCount(0x12345678);
 
   std::string opened, contents;
@@ -200,9 +224,6 @@ TEST_F(PropertiesDialogTest, CertificateButtonWritesOpensAndDeletesTheTokensCert
   EXPECT_FALSE(Exists(opened));
   const std::string left = opened.substr(0, opened.size() - 4) + ".tmp";
   EXPECT_TRUE(Exists(left)) << left;
-  std::remove(left.c_str());
-  rmdir(directory.c_str());
-  unsetenv("TMPDIR");
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "plugin/plugin_entry.h"
 #include "plugin/plugin_state.h"
 #include "resources/resource_ids.h"
+#include "tests/temporary_folder.h"
 #include "tests/ui/signature_records.h"
 #include "tests/wine/dialog_driver.h"
 #include "tests/wine/loaded_plugin.h"
@@ -203,16 +204,19 @@ class CertificateButtonTest : public LinkedDialogTest {
  protected:
   void SetUp() override {
     LinkedDialogTest::SetUp();
-    char base[MAX_PATH];
-    GetTempPathA(sizeof base, base);
-    directory_ = std::string(base) + "vl-cer-" + std::to_string(GetCurrentProcessId()) + "\\";
-    CreateDirectoryA(directory_.c_str(), nullptr);
-    SetEnvironmentVariableA("TMP", directory_.c_str());
-    SetEnvironmentVariableA("TEMP", directory_.c_str());
+    folder_ = std::make_unique<TemporaryFolder>("vl-cer");
+    directory_ = folder_->String() + "\\";
+    for (const char* name : {"TMP", "TEMP"}) {
+      char value[MAX_PATH];
+      const DWORD length = GetEnvironmentVariableA(name, value, sizeof value);
+      previous_.push_back(length > 0 && length < sizeof value ? std::string(value, length) : std::string());
+      SetEnvironmentVariableA(name, directory_.c_str());
+    }
   }
   void TearDown() override {
-    for (const std::string& name : FilesIn(directory_)) ::DeleteFileA((directory_ + name).c_str());
-    RemoveDirectoryA(directory_.c_str());
+    SetEnvironmentVariableA("TMP", previous_[0].empty() ? nullptr : previous_[0].c_str());
+    SetEnvironmentVariableA("TEMP", previous_[1].empty() ? nullptr : previous_[1].c_str());
+    folder_.reset();
     LinkedDialogTest::TearDown();
   }
 
@@ -229,7 +233,9 @@ class CertificateButtonTest : public LinkedDialogTest {
     }));
   }
 
+  std::unique_ptr<TemporaryFolder> folder_;
   std::string directory_;
+  std::vector<std::string> previous_;  // TMP and TEMP before the test
   HWND pressedOn_ = nullptr;
   std::vector<std::string> filesAfterPress_;
 };
