@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "hostsim/appearance_report.h"
+#include "hostsim/command_line.h"
 #include "hostsim/document_model.h"
 #include "hostsim/host_simulator.h"
 #include "hostsim/page_render.h"
@@ -14,13 +15,16 @@
 
 namespace vl::hostsim {
 
-namespace {
+const char kAppearanceUsage[] =
+    "vlhost appearance FILE.pdf FIELD [--page N] [--out OUT.pdf] [--png OUT.png] [--plugin FILE.api]\n"
+    "  has the handler build the signature field's appearance XObject, makes it the widget's normal\n"
+    "  appearance and renders the page\n"
+    "  --page N           the page on view when the handler asks (default 1)\n"
+    "  --out OUT.pdf      the document with the new appearance (default: next to the PNG, or none)\n"
+    "  --png OUT.png      a render of the widget's page (native build; pdftoppm)\n"
+    "  --plugin FILE.api  load the plug-in from this DLL (Windows build), whose settings are built in\n";
 
-const char kUsage[] =
-    "usage: vlhost appearance FILE.pdf FIELD [--page N] [--out OUT.pdf] [--png OUT.png] [--plugin FILE.api]\n"
-    "  --page N   the page on view when the handler asks (default 1)\n"
-    "  --out      the document with the new appearance (default: next to the PNG, or none)\n"
-    "  --png      a render of the widget's page\n";
+namespace {
 
 // The request words at positions 12 and 16: values of this host's own, so
 // that the text layer can tell they were handed on unchanged.
@@ -52,6 +56,7 @@ bool ParseOptions(const std::vector<std::string>& args, AppearanceOptions& optio
       }
       if (used != value.size() || options.page < 1) {
         err << "vlhost appearance: --page needs a page number from 1\n";
+        PrintUsage(err, kAppearanceUsage);
         return false;
       }
     } else if (arg == "--out" && hasValue) {
@@ -63,12 +68,22 @@ bool ParseOptions(const std::vector<std::string>& args, AppearanceOptions& optio
     } else if (!arg.empty() && arg[0] != '-') {
       positional.push_back(arg);
     } else {
-      err << "vlhost appearance: unexpected argument '" << arg << "'\n" << kUsage;
+      err << "vlhost appearance: unexpected argument '" << arg << "'\n";
+      PrintUsage(err, kAppearanceUsage);
       return false;
     }
   }
-  if (positional.size() != 2) {
-    err << kUsage;
+  std::string problem = positional.size() < 2   ? "which document and field?"
+                        : positional.size() > 2 ? "unexpected argument '" + positional[2] + "'"
+                                                : "";
+  for (const std::string* path : {&options.out, &options.png}) {
+    if (problem.empty() && !DirectoryInsteadOfFile(*path).empty()) {
+      problem = (path == &options.out ? "--out: " : "--png: ") + DirectoryInsteadOfFile(*path);
+    }
+  }
+  if (!problem.empty()) {
+    err << "vlhost appearance: " << problem << "\n";
+    PrintUsage(err, kAppearanceUsage);
     return false;
   }
   options.path = positional[0];
@@ -100,6 +115,10 @@ std::string Entry(QPDFObjectHandle dict, const char* key) {
 }  // namespace
 
 int RunAppearanceCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  if (AsksForHelp(args)) {
+    PrintUsage(out, kAppearanceUsage);
+    return 0;
+  }
   AppearanceOptions options;
   if (!ParseOptions(args, options, err)) return 2;
 
