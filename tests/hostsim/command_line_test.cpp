@@ -128,8 +128,10 @@ TEST(CommandLineTest, ADirectoryWhereAFileIsWantedIsCalledADirectory) {
   const std::string directory = folder.File("");
   const std::string settings = folder.File("settings.json");
   {
+    std::string escaped;  // Windows' paths hold backslashes
+    for (char c : directory) escaped += c == '\\' ? std::string("\\\\") : std::string(1, c);
     std::ofstream file(settings);
-    file << "{\"issuing_certificate\": \"" << directory << "\"}";
+    file << "{\"issuing_certificate\": \"" << escaped << "\"}";
   }
   const struct {
     std::vector<std::string> args;
@@ -145,7 +147,9 @@ TEST(CommandLineTest, ADirectoryWhereAFileIsWantedIsCalledADirectory) {
       {{"validate", "a.pdf", "--settings", settings}, 2,
        "\"issuing_certificate\": cannot read " + directory + ": it is a directory"},
       {{"validate", "a.pdf", "--out", directory}, 2, "vlhost validate: --out: " + directory + " is a directory"},
+#ifndef _WIN32  // which renders no page
       {{"validate", "a.pdf", "--png", directory}, 2, "vlhost validate: --png: " + directory + " is a directory"},
+#endif
       {{"appearance", "a.pdf", "Signature1", "--png", directory}, 2,
        "vlhost appearance: --png: " + directory + " is a directory"},
       {{"appearance", "a.pdf", "Signature1", "--out", directory}, 2,
