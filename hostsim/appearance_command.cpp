@@ -2,6 +2,7 @@
 
 #include <qpdf/QPDFWriter.hh>
 
+#include <cstdio>
 #include <memory>
 
 #include "hostsim/appearance_report.h"
@@ -37,6 +38,7 @@ struct AppearanceOptions {
   std::string field;
   int page = 1;
   std::string out;
+  bool outBesidePng = false;  // no --out: the document goes next to the PNG
   std::string png;
   std::string plugInPath;
 };
@@ -88,7 +90,10 @@ bool ParseOptions(const std::vector<std::string>& args, AppearanceOptions& optio
   }
   options.path = positional[0];
   options.field = positional[1];
-  if (options.out.empty() && !options.png.empty()) options.out = options.png + ".pdf";
+  if (options.out.empty() && !options.png.empty()) {
+    options.out = options.png + ".pdf";
+    options.outBesidePng = true;
+  }
   return true;
 }
 
@@ -206,26 +211,32 @@ int RunAppearanceCommand(const std::vector<std::string>& args, std::ostream& out
     appearances.replaceKey("/N", resolved->object);
     widget.replaceKey("/AP", appearances);
     widget.removeKey("/AS");
+    bool kept = false;  // the document file is there
     try {
       QPDFWriter writer(pdf, options.out.c_str());
       writer.setCompressStreams(false);
       writer.write();
-      out << "written: " << options.out << "\n";
+      kept = true;
     } catch (const std::exception& e) {
       err << "vlhost appearance: cannot write " << options.out << ": " << e.what() << "\n";
       written = false;
     }
-    if (written && !options.png.empty()) {
+    std::string rendered;
+    if (kept && !options.png.empty()) {
       const int widgetPage = PageOf(pdf, widget);
       const int page = widgetPage != 0 ? widgetPage : options.page;
       std::string error;
       if (RenderPageToPng(options.out, page, options.png, kRenderDpi, error)) {
-        out << "rendered: page " << page << " to " << options.png << "\n";
+        rendered = "rendered: page " + std::to_string(page) + " to " + options.png + "\n";
       } else {
         err << "vlhost appearance: " << error << "\n";
         written = false;
+        // A render that fails leaves nothing behind, nor the document made for it.
+        if (options.outBesidePng) kept = std::remove(options.out.c_str()) != 0;
       }
     }
+    if (kept) out << "written: " << options.out << "\n";
+    out << rendered;
   }
 
   for (const auto& problem : host.Problems()) out << "problem: " << problem << "\n";

@@ -209,7 +209,8 @@ void Validate(HostSimulator& host, const ValidateOptions& options, bool linkedIn
         // No login state: the host passes none here.
         request.result =
             host.Invoke<host::handler::ValidateSignatureFn>(handler.validateSignature, nullptr, call.Request());
-        // What the plug-in's time client left, before anything of ours runs.
+        // The thread's last error as the callback left it: after a failed
+        // time query, the time client's (the host's operations leave it be).
         lastError = platform::GetLastErrorValue();
       } catch (const std::exception& e) {
         request.failure = std::string("an exception left the validation callback: ") + e.what();

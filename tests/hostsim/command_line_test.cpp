@@ -3,6 +3,8 @@
 // name on every error, and a directory given where a file is wanted.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -15,6 +17,7 @@
 #include "hostsim/time_command.h"
 #include "hostsim/validate_command.h"
 #include "hostsim/vlhost_commands.h"
+#include "plugin/plugin_state.h"
 #include "tests/hostsim/test_documents.h"
 
 namespace vl::testing {
@@ -162,6 +165,50 @@ TEST(CommandLineTest, ADirectoryWhereAFileIsWantedIsCalledADirectory) {
     EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
   }
 }
+
+#ifndef _WIN32  // which renders no page
+// A render that fails leaves nothing behind: not the image, nor the document
+// written next to it for the render, nor anything in the temporary folder.
+TEST(CommandLineTest, AnAppearanceWhoseRenderFailsLeavesNothingBehind) {
+  ResetPlugInCoreForTesting();
+  TemporaryFolder folder;
+  const std::string pdf = folder.File("field.pdf");
+  WritePdf(pdf, [](QPDF& pdf, QPDFObjectHandle catalog) {
+    QPDFObjectHandle widget = pdf.makeIndirectObject(QPDFObjectHandle::parse(
+        "<< /Type /Annot /Subtype /Widget /FT /Sig /T (Signature1) /Rect [10 20 110 60] >>"));
+    QPDFObjectHandle page = pdf.getAllPages().at(0);
+    page.replaceKey("/Annots", QPDFObjectHandle::newArray({widget}));
+    catalog.replaceKey("/AcroForm", QPDFObjectHandle::parse("<< >>"));
+    catalog.getKey("/AcroForm").replaceKey("/Fields", QPDFObjectHandle::newArray({widget}));
+  });
+  const std::string output = folder.File("output");
+  const std::string temporary = folder.File("tmp");
+  const std::string noTools = folder.File("no-tools");
+  for (const std::string& made : {output, temporary, noTools}) std::filesystem::create_directories(made);
+  const std::string png = output + "/appearance.png";
+
+  const std::string savedPath = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
+  const char* savedTemporary = std::getenv("TMPDIR");
+  const std::string savedTemporaryText = savedTemporary != nullptr ? savedTemporary : "";
+  setenv("PATH", noTools.c_str(), 1);
+  setenv("TMPDIR", temporary.c_str(), 1);
+  const VlhostRun run = Vlhost({"appearance", pdf, "Signature1", "--png", png});
+  setenv("PATH", savedPath.c_str(), 1);
+  if (savedTemporary != nullptr) {
+    setenv("TMPDIR", savedTemporaryText.c_str(), 1);
+  } else {
+    unsetenv("TMPDIR");
+  }
+  ResetPlugInCoreForTesting();
+
+  EXPECT_EQ(run.code, 1) << run.out;
+  EXPECT_EQ(run.err.rfind("vlhost appearance: cannot render page 1 to " + png + ": cannot run pdftoppm", 0), 0u)
+      << run.err;
+  EXPECT_EQ(run.out.find("written: "), std::string::npos) << run.out;
+  EXPECT_TRUE(std::filesystem::is_empty(output)) << "left next to the image";
+  EXPECT_TRUE(std::filesystem::is_empty(temporary)) << "left in the temporary folder";
+}
+#endif
 
 }  // namespace
 }  // namespace vl::testing
