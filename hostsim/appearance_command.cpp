@@ -2,9 +2,11 @@
 
 #include <qpdf/QPDFWriter.hh>
 
+#include <cstdio>
 #include <memory>
 
 #include "hostsim/appearance_report.h"
+#include "hostsim/command_line.h"
 #include "hostsim/document_model.h"
 #include "hostsim/host_simulator.h"
 #include "hostsim/page_render.h"
@@ -14,13 +16,16 @@
 
 namespace vl::hostsim {
 
-namespace {
+const char kAppearanceUsage[] =
+    "vlhost appearance FILE.pdf FIELD [--page N] [--out OUT.pdf] [--png OUT.png] [--plugin FILE.api]\n"
+    "  has the handler build the signature field's appearance XObject, makes it the widget's normal\n"
+    "  appearance and renders the page\n"
+    "  --page N           the page on view when the handler asks (default 1)\n"
+    "  --out OUT.pdf      the document with the new appearance (default: next to the PNG, or none)\n"
+    "  --png OUT.png      a render of the widget's page (native build; pdftoppm)\n"
+    "  --plugin FILE.api  load the plug-in from this DLL (Windows build), whose settings are built in\n";
 
-const char kUsage[] =
-    "usage: vlhost appearance FILE.pdf FIELD [--page N] [--out OUT.pdf] [--png OUT.png] [--plugin FILE.api]\n"
-    "  --page N   the page on view when the handler asks (default 1)\n"
-    "  --out      the document with the new appearance (default: next to the PNG, or none)\n"
-    "  --png      a render of the widget's page\n";
+namespace {
 
 // The request words at positions 12 and 16: values of this host's own, so
 // that the text layer can tell they were handed on unchanged.
@@ -33,6 +38,7 @@ struct AppearanceOptions {
   std::string field;
   int page = 1;
   std::string out;
+  bool outBesidePng = false;  // no --out: the document goes next to the PNG
   std::string png;
   std::string plugInPath;
 };
@@ -52,6 +58,7 @@ bool ParseOptions(const std::vector<std::string>& args, AppearanceOptions& optio
       }
       if (used != value.size() || options.page < 1) {
         err << "vlhost appearance: --page needs a page number from 1\n";
+        PrintUsage(err, kAppearanceUsage);
         return false;
       }
     } else if (arg == "--out" && hasValue) {
@@ -63,17 +70,30 @@ bool ParseOptions(const std::vector<std::string>& args, AppearanceOptions& optio
     } else if (!arg.empty() && arg[0] != '-') {
       positional.push_back(arg);
     } else {
-      err << "vlhost appearance: unexpected argument '" << arg << "'\n" << kUsage;
+      err << "vlhost appearance: unexpected argument '" << arg << "'\n";
+      PrintUsage(err, kAppearanceUsage);
       return false;
     }
   }
-  if (positional.size() != 2) {
-    err << kUsage;
+  std::string problem = positional.size() < 2   ? "which document and field?"
+                        : positional.size() > 2 ? "unexpected argument '" + positional[2] + "'"
+                                                : "";
+  for (const std::string* path : {&options.out, &options.png}) {
+    if (problem.empty() && !DirectoryInsteadOfFile(*path).empty()) {
+      problem = (path == &options.out ? "--out: " : "--png: ") + DirectoryInsteadOfFile(*path);
+    }
+  }
+  if (!problem.empty()) {
+    err << "vlhost appearance: " << problem << "\n";
+    PrintUsage(err, kAppearanceUsage);
     return false;
   }
   options.path = positional[0];
   options.field = positional[1];
-  if (options.out.empty() && !options.png.empty()) options.out = options.png + ".pdf";
+  if (options.out.empty() && !options.png.empty()) {
+    options.out = options.png + ".pdf";
+    options.outBesidePng = true;
+  }
   return true;
 }
 
@@ -100,6 +120,10 @@ std::string Entry(QPDFObjectHandle dict, const char* key) {
 }  // namespace
 
 int RunAppearanceCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  if (AsksForHelp(args)) {
+    PrintUsage(out, kAppearanceUsage);
+    return 0;
+  }
   AppearanceOptions options;
   if (!ParseOptions(args, options, err)) return 2;
 
@@ -187,26 +211,32 @@ int RunAppearanceCommand(const std::vector<std::string>& args, std::ostream& out
     appearances.replaceKey("/N", resolved->object);
     widget.replaceKey("/AP", appearances);
     widget.removeKey("/AS");
+    bool kept = false;  // the document file is there
     try {
       QPDFWriter writer(pdf, options.out.c_str());
       writer.setCompressStreams(false);
       writer.write();
-      out << "written: " << options.out << "\n";
+      kept = true;
     } catch (const std::exception& e) {
       err << "vlhost appearance: cannot write " << options.out << ": " << e.what() << "\n";
       written = false;
     }
-    if (written && !options.png.empty()) {
+    std::string rendered;
+    if (kept && !options.png.empty()) {
       const int widgetPage = PageOf(pdf, widget);
       const int page = widgetPage != 0 ? widgetPage : options.page;
       std::string error;
       if (RenderPageToPng(options.out, page, options.png, kRenderDpi, error)) {
-        out << "rendered: page " << page << " to " << options.png << "\n";
+        rendered = "rendered: page " + std::to_string(page) + " to " + options.png + "\n";
       } else {
         err << "vlhost appearance: " << error << "\n";
         written = false;
+        // A render that fails leaves nothing behind, nor the document made for it.
+        if (options.outBesidePng) kept = std::remove(options.out.c_str()) != 0;
       }
     }
+    if (kept) out << "written: " << options.out << "\n";
+    out << rendered;
   }
 
   for (const auto& problem : host.Problems()) out << "problem: " << problem << "\n";

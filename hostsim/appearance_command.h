@@ -9,6 +9,10 @@
 
 namespace vl::hostsim {
 
+// The command's synopsis, what it does and every option, without
+// "usage: " (which PrintUsage adds).
+extern const char kAppearanceUsage[];
+
 int RunAppearanceCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 }  // namespace vl::hostsim

@@ -3,6 +3,8 @@
 #include <qpdf/FileInputSource.hh>
 #include <qpdf/InputSource.hh>
 
+#include <filesystem>
+
 namespace vl::hostsim {
 
 // qpdf's view of the file, counting the bytes qpdf reads, so that a run can
@@ -69,6 +71,10 @@ DocumentModel::Document& DocumentModel::Open(const std::string& path) {
   document->qpdf = std::make_unique<QPDF>();
   document->qpdf->setSuppressWarnings(true);
   document->qpdf->setAttemptRecovery(false);
+  std::error_code failed;
+  if (std::filesystem::is_directory(path, failed)) {
+    throw DocumentError("cannot read " + path + " as a PDF: it is a directory");
+  }
   try {
     document->source = std::make_shared<CountingSource>(path);
     document->qpdf->processInputSource(document->source);

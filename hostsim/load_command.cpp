@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "hostsim/command_line.h"
 #include "hostsim/host_simulator.h"
 #include "hostsim/json_writer.h"
 #include "hostsim/plugin_module.h"
@@ -9,6 +10,18 @@
 #include "hostsim/properties_report.h"
 
 namespace vl::hostsim {
+
+const char kLoadUsage[] =
+    "vlhost load [--language CODE] [--refuse-handler] [--plugin FILE.api] [--json] [--properties]\n"
+    "            [--appearances NAME,...]\n"
+    "  loads the plug-in as the host does, shows the tables it was granted and the handler record it\n"
+    "  registered, unloads it and checks that everything was given back\n"
+    "  --language CODE      the host's language (default ENU; KOR for Korean)\n"
+    "  --refuse-handler     the host refuses the signature handler the plug-in registers\n"
+    "  --plugin FILE.api    load the plug-in from this DLL (Windows build), whose settings are built in\n"
+    "  --json               print the report as JSON\n"
+    "  --properties         print every property answer, with the handler's login state and after unload\n"
+    "  --appearances N,...  the host's stored signature appearances, in list order\n";
 
 namespace {
 
@@ -20,10 +33,6 @@ struct LoadOptions {
   std::vector<std::string> appearances;  // the host's stored appearances
   std::string plugInPath;  // empty: the linked plug-in
 };
-
-const char kUsage[] =
-    "usage: vlhost load [--language CODE] [--refuse-handler] [--plugin FILE.api] [--json]\n"
-    "                   [--properties] [--appearances NAME,...]\n";
 
 std::vector<std::string> SplitNames(const std::string& list) {
   std::vector<std::string> names;
@@ -52,7 +61,8 @@ bool ParseOptions(const std::vector<std::string>& args, LoadOptions& options, st
     } else if ((arg == "--language" || arg == "--plugin") && i + 1 < args.size()) {
       (arg == "--language" ? options.language : options.plugInPath) = args[++i];
     } else {
-      err << "vlhost load: unexpected argument '" << arg << "'\n" << kUsage;
+      err << "vlhost load: unexpected argument '" << arg << "'\n";
+      PrintUsage(err, kLoadUsage);
       return false;
     }
   }
@@ -110,6 +120,10 @@ void WriteAnswers(const std::vector<PropertyAnswer>& answers, JsonWriter& json) 
 }  // namespace
 
 int RunLoadCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  if (AsksForHelp(args)) {
+    PrintUsage(out, kLoadUsage);
+    return 0;
+  }
   LoadOptions options;
   if (!ParseOptions(args, options, err)) return 2;
 

@@ -8,6 +8,10 @@
 
 namespace vl::hostsim {
 
+// The command's synopsis, what it does and every option, without
+// "usage: " (which PrintUsage adds).
+extern const char kLoadUsage[];
+
 int RunLoadCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 }  // namespace vl::hostsim

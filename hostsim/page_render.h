@@ -8,8 +8,11 @@ namespace vl::hostsim {
 
 enum class PageImage { kPng, kPpm };
 
-// Writes page `page` (from 1) of `pdf` to `image` at `dpi`; false with the
-// reason in `error` when pdftoppm cannot be run or fails.
+// Writes page `page` (from 1) of `pdf` to `image` at `dpi`, replacing a file
+// there; false with the reason in `error`, which names `image`, when
+// pdftoppm cannot be run or fails or the image cannot be put there. The
+// image is made in a folder of its own and moved to `image` when whole, so
+// that a failure leaves nothing behind.
 bool RenderPage(const std::string& pdf, int page, const std::string& image, int dpi, PageImage format,
                 std::string& error);
 

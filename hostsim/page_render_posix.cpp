@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "hostsim/page_render.h"
+#include "hostsim/scratch_folder.h"
 
 extern char** environ;
 
@@ -15,10 +16,17 @@ namespace vl::hostsim {
 
 bool RenderPage(const std::string& pdf, int page, const std::string& image, int dpi, PageImage format,
                 std::string& error) {
-  // pdftoppm adds ".png" or ".ppm" to the name it is given.
-  const std::string suffix = format == PageImage::kPng ? ".png" : ".ppm";
-  std::string base = image;
-  if (base.size() > 4 && base.compare(base.size() - 4, 4, suffix) == 0) base.resize(base.size() - 4);
+  const std::string failure = "cannot render page " + std::to_string(page) + " to " + image + ": ";
+  // pdftoppm writes into a folder of our own, under a name it makes by adding
+  // ".png" or ".ppm"; the image is moved to `image` once it is whole.
+  std::string problem;
+  ScratchFolder scratch("vlhost-render", problem);
+  if (scratch.Path().empty()) {
+    error = failure + problem;
+    return false;
+  }
+  const std::string base = (scratch.Path() / "page").string();
+  const std::string written = base + (format == PageImage::kPng ? ".png" : ".ppm");
   const std::string pageText = std::to_string(page);
   const std::string dpiText = std::to_string(dpi);
   std::vector<std::string> args = {"pdftoppm"};
@@ -33,27 +41,24 @@ bool RenderPage(const std::string& pdf, int page, const std::string& image, int 
 
   pid_t child = 0;
   if (const int rc = posix_spawnp(&child, "pdftoppm", nullptr, nullptr, argv.data(), environ); rc != 0) {
-    error = std::string("cannot run pdftoppm: ") + std::strerror(rc);
+    error = failure + "cannot run pdftoppm: " + std::strerror(rc);
     return false;
   }
   int status = 0;
   while (waitpid(child, &status, 0) < 0) {
     if (errno != EINTR) {
-      error = std::string("cannot wait for pdftoppm: ") + std::strerror(errno);
+      error = failure + "cannot wait for pdftoppm: " + std::strerror(errno);
       return false;
     }
   }
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    error = "pdftoppm failed on " + pdf;
+  std::error_code ignored;
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !std::filesystem::is_regular_file(written, ignored)) {
+    error = failure + "pdftoppm failed";
     return false;
   }
-  if (base + suffix != image) {
-    std::error_code failed;
-    std::filesystem::rename(base + suffix, image, failed);
-    if (failed) {
-      error = "cannot name the page " + image + ": " + failed.message();
-      return false;
-    }
+  if (!MoveFile(written, image, problem)) {
+    error = failure + problem;
+    return false;
   }
   return true;
 }

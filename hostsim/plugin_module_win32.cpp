@@ -1,5 +1,7 @@
 #include <windows.h>
 
+#include <filesystem>
+
 #include "hostsim/plugin_module.h"
 
 namespace vl::hostsim {
@@ -22,12 +24,27 @@ class LoadedPlugIn final : public PlugInModule {
   std::string path_;
 };
 
+// Why LoadLibrary failed, in words, for the codes a wrong plug-in path gives.
+std::string LoadFailureText(DWORD code) {
+  switch (code) {
+    case ERROR_MOD_NOT_FOUND: return ": the file was not found, or a DLL it needs is missing";
+    case ERROR_BAD_EXE_FORMAT: return ": it is not a 32-bit Windows DLL";
+    default: return "";
+  }
+}
+
 }  // namespace
 
 std::unique_ptr<PlugInModule> PlugInModule::Open(const std::string& path, std::string& error) {
+  std::error_code failed;
+  if (std::filesystem::is_directory(path, failed)) {
+    error = "cannot load " + path + ": it is a directory";
+    return nullptr;
+  }
   HMODULE module = LoadLibraryA(path.c_str());
   if (module == nullptr) {
-    error = "cannot load " + path + " (error " + std::to_string(GetLastError()) + ")";
+    const DWORD code = GetLastError();
+    error = "cannot load " + path + " (error " + std::to_string(code) + LoadFailureText(code) + ")";
     return nullptr;
   }
   FARPROC entry = GetProcAddress(module, "PlugInMain");

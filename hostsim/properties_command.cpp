@@ -7,6 +7,7 @@
 #include <memory>
 #include <sstream>
 
+#include "hostsim/command_line.h"
 #include "hostsim/dialog_display.h"
 #include "hostsim/host_simulator.h"
 #include "hostsim/plugin_module.h"
@@ -14,6 +15,18 @@
 #include "hostsim/validate_command.h"
 
 namespace vl::hostsim {
+
+const char kPropertiesUsage[] =
+    "vlhost properties FILE.pdf [--settings FILE] [--language KOR|ENU] [--screenshot DIR] [--plugin FILE.api]\n"
+    "  validates the document as vlhost validate does, then shows the signature's properties dialog:\n"
+    "  natively every control's id and text is printed; under Windows the real dialog is shown (close it\n"
+    "  to go on)\n"
+    "  --settings FILE     the plug-in's settings as JSON, as for vlhost validate (not with --plugin)\n"
+    "  --language KOR|ENU  the host's language (default ENU); natively Korean texts also need\n"
+    "                      LC_ALL=ko_KR.UTF-8\n"
+    "  --screenshot DIR    save each tab as DIR/tab-N.bmp after switching to it, and close the dialog\n"
+    "                      (Windows build)\n"
+    "  --plugin FILE.api   load the plug-in from this DLL (Windows build), whose settings are built in\n";
 
 namespace {
 
@@ -25,14 +38,9 @@ struct PropertiesOptions {
   std::string plugInPath;  // empty: the linked plug-in
 };
 
-const char kUsage[] =
-    "usage: vlhost properties FILE.pdf [--settings FILE] [--language KOR|ENU] [--screenshot DIR] [--plugin FILE.api]\n"
-    "  validates the document as vlhost validate does, then shows the signature's properties dialog:\n"
-    "  natively every control's id and text is printed; under Windows the real dialog is shown (close it\n"
-    "  to go on), and with --screenshot DIR each tab is saved as DIR/tab-N.bmp and the dialog closed\n";
-
 bool Usage(std::ostream& err, const std::string& problem) {
-  err << "vlhost properties: " << problem << "\n" << kUsage;
+  err << "vlhost properties: " << problem << "\n";
+  PrintUsage(err, kPropertiesUsage);
   return false;
 }
 
@@ -63,6 +71,10 @@ bool ParseOptions(const std::vector<std::string>& args, PropertiesOptions& optio
 }  // namespace
 
 int RunPropertiesCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  if (AsksForHelp(args)) {
+    PrintUsage(out, kPropertiesUsage);
+    return 0;
+  }
   PropertiesOptions options;
   if (!ParseOptions(args, options, err)) return 2;
 
@@ -83,6 +95,7 @@ int RunPropertiesCommand(const std::vector<std::string>& args, std::ostream& out
   }
 
   ValidateOptions validate;
+  validate.command = "properties";
   validate.document = options.document;
   validate.settingsPath = options.settingsPath;
   validate.plugInPath = options.plugInPath;

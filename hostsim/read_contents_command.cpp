@@ -1,5 +1,6 @@
 #include "hostsim/read_contents_command.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -15,15 +16,20 @@
 #include <openssl/x509.h>
 
 #include "hostsim/ansi_text.h"
+#include "hostsim/command_line.h"
 #include "hostsim/json_writer.h"
 #include "sigcontent/signature_contents.h"
 #include "sigcontent/signature_info.h"
 
 namespace vl::hostsim {
 
-namespace {
+const char kReadContentsUsage[] =
+    "vlhost read-contents FILE.der [--json]\n"
+    "  runs the plug-in's CMS contents reader over the file (a signature's \"Contents\" bytes, zero\n"
+    "  padding allowed) and prints the signer, token and timestamp records it fills\n"
+    "  --json  print the records as JSON\n";
 
-const char kUsage[] = "usage: vlhost read-contents FILE.der [--json]\n";
+namespace {
 
 struct ReadContentsOptions {
   std::string path;
@@ -38,22 +44,36 @@ bool ParseOptions(const std::vector<std::string>& args, ReadContentsOptions& opt
     } else if (options.path.empty() && !arg.empty() && arg[0] != '-') {
       options.path = arg;
     } else {
-      err << "vlhost read-contents: unexpected argument '" << arg << "'\n" << kUsage;
+      err << "vlhost read-contents: unexpected argument '" << arg << "'\n";
+      PrintUsage(err, kReadContentsUsage);
       return false;
     }
   }
   if (options.path.empty()) {
-    err << kUsage;
+    err << "vlhost read-contents: which file?\n";
+    PrintUsage(err, kReadContentsUsage);
     return false;
   }
   return true;
 }
 
-bool ReadFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
+bool ReadFile(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error) {
+  error = DirectoryInsteadOfFile(path);
+  if (!error.empty()) return false;
   std::ifstream file(path, std::ios::binary);
-  if (!file) return false;
-  bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-  return !file.bad();
+  if (file) bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  if (!file.is_open() || file.bad()) {
+    error = "cannot read " + path;
+    return false;
+  }
+  return true;
+}
+
+// A reader that recognised nothing leaves the three records as cleared.
+template <typename Record>
+bool IsCleared(const Record& record) {
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(&record);
+  return std::all_of(bytes, bytes + sizeof record, [](std::uint8_t byte) { return byte == 0; });
 }
 
 // The records keep digests whole but not their lengths: these come from the
@@ -223,12 +243,17 @@ void WriteTimestamp(JsonWriter& json, const TimestampInfo& info, std::size_t imp
 
 int RunReadContentsCommand(const std::vector<std::string>& args, std::ostream& out,
                            std::ostream& err) {
+  if (AsksForHelp(args)) {
+    PrintUsage(out, kReadContentsUsage);
+    return 0;
+  }
   ReadContentsOptions options;
   if (!ParseOptions(args, options, err)) return 2;
 
   std::vector<std::uint8_t> bytes;
-  if (!ReadFile(options.path, bytes)) {
-    err << "vlhost read-contents: cannot read " << options.path << "\n";
+  std::string error;
+  if (!ReadFile(options.path, bytes, error)) {
+    err << "vlhost read-contents: " << error << "\n";
     return 1;
   }
   if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
@@ -238,20 +263,25 @@ int RunReadContentsCommand(const std::vector<std::string>& args, std::ostream& o
   ReadSignatureContents(bytes.empty() ? nullptr : bytes.data(),
                         static_cast<std::int32_t>(bytes.size()));
   const DigestLengths lengths = FindDigestLengths(bytes);
+  const bool recognised = !IsCleared(gSignerInfo) || !IsCleared(gTokenInfo) || !IsCleared(gTimestampInfo);
 
+  if (!recognised) {
+    err << "vlhost read-contents: nothing recognised in " << options.path
+        << ": it does not begin with CMS signed data that the contents reader walks\n";
+  }
   if (options.json) {
     JsonWriter json(out);
-    json.BeginObject();
+    json.BeginObject().Field("recognised", recognised);
     WriteSignedData(json, "signer", gSignerInfo, lengths.signer);
     WriteSignedData(json, "token", gTokenInfo, lengths.token);
     WriteTimestamp(json, gTimestampInfo, lengths.imprint);
     json.EndObject();
-  } else {
+  } else if (recognised) {
     PrintSignedData(out, "signer", gSignerInfo, lengths.signer);
     PrintSignedData(out, "token", gTokenInfo, lengths.token);
     PrintTimestamp(out, gTimestampInfo, lengths.imprint);
   }
-  return 0;
+  return recognised ? 0 : 1;
 }
 
 }  // namespace vl::hostsim

@@ -34,6 +34,10 @@ struct BioFree {
 bool ReadWholeFile(const std::filesystem::path& path, const std::string& shown, std::uintmax_t largest,
                    std::string& bytes, std::string& fault) {
   std::error_code failed;
+  if (std::filesystem::is_directory(path, failed)) {
+    fault = "cannot read " + shown + ": it is a directory";
+    return false;
+  }
   if (!std::filesystem::is_regular_file(path, failed)) {
     fault = "cannot read " + shown + ": no such file";
     return false;

@@ -22,9 +22,10 @@ std::size_t SignatureAppearances::ListsLeftOpen() const {
   return open;
 }
 
-void SignatureAppearances::FillRecord(void* address, std::size_t size, host::Annot widget, std::uint32_t selector) {
+void SignatureAppearances::FillRecord(void* address, std::size_t size, host::Annot widget, std::uint32_t selector,
+                                      int argument) {
   // Each record gets bytes of its own: a start value per record, counting up.
-  FilledRecord record{address, std::vector<std::uint8_t>(size), widget, selector};
+  FilledRecord record{address, std::vector<std::uint8_t>(size), widget, selector, argument};
   for (std::size_t i = 0; i < size; ++i) record.pattern[i] = static_cast<std::uint8_t>(nextPattern_ + i * 7);
   nextPattern_ = static_cast<std::uint8_t>(nextPattern_ + 0x20);
   std::memcpy(address, record.pattern.data(), size);

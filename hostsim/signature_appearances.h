@@ -37,9 +37,11 @@ class SignatureAppearances {
     std::vector<std::uint8_t> pattern;  // what the host wrote there
     host::Annot widget;
     std::uint32_t selector;             // 38 or 40
+    int argument;                       // which of the selector's records: 1 or 2
   };
-  // Fills `size` bytes at `address` with a pattern of its own and remembers it.
-  void FillRecord(void* address, std::size_t size, host::Annot widget, std::uint32_t selector);
+  // Fills `size` bytes at `address` with a pattern of its own and remembers
+  // it as the selector's record `argument` (Forms 40 fills two).
+  void FillRecord(void* address, std::size_t size, host::Annot widget, std::uint32_t selector, int argument);
   const FilledRecord* FindRecord(const void* address) const;
 
   // ---- text layers and appearances (DigSigHFT 33 and 42)

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <set>
 #include <stdexcept>
@@ -51,9 +52,11 @@ void Visit(QPDFObjectHandle fields, std::vector<SignatureField>& found) {
   }
 }
 
+// Each step looks into a dictionary only: qpdf warns of a lookup in anything
+// else, and its warnings are the document's, reported as such.
 QPDFObjectHandle LayerDictionary(QPDFObjectHandle field) {
-  QPDFObjectHandle node = field.getKey("/AP").getKey("/N");
-  for (const char* key : {"/Resources", "/XObject", "/FRM", "/Resources", "/XObject"}) {
+  QPDFObjectHandle node = field;
+  for (const char* key : {"/AP", "/N", "/Resources", "/XObject", "/FRM", "/Resources", "/XObject"}) {
     if (node.isStream()) node = node.getDict();
     if (!node.isDictionary()) return QPDFObjectHandle::newNull();
     node = node.getKey(key);
@@ -69,7 +72,8 @@ struct DigestContextFree {
 
 std::vector<SignatureField> FindSignatureFields(QPDF& pdf) {
   std::vector<SignatureField> found;
-  Visit(pdf.getRoot().getKey("/AcroForm").getKey("/Fields"), found);
+  QPDFObjectHandle form = pdf.getRoot().getKey("/AcroForm");
+  if (form.isDictionary()) Visit(form.getKey("/Fields"), found);
   return found;
 }
 
@@ -110,6 +114,26 @@ std::vector<std::uint8_t> HostDigest(const std::string& path, QPDFObjectHandle s
   EVP_DigestFinal_ex(context.get(), digest.data(), &size);
   digest.resize(size);
   return digest;
+}
+
+std::optional<std::int64_t> SignedRangesEnd(QPDFObjectHandle signature) {
+  QPDFObjectHandle ranges = signature.isDictionary() ? signature.getKey("/ByteRange") : signature;
+  if (!ranges.isArray()) return std::nullopt;
+  std::optional<std::int64_t> end;
+  const int pairs = ranges.getArrayNItems() / 2;
+  for (int p = 0; p < pairs; ++p) {
+    QPDFObjectHandle offset = ranges.getArrayItem(2 * p);
+    QPDFObjectHandle length = ranges.getArrayItem(2 * p + 1);
+    if (!offset.isInteger() || !length.isInteger()) continue;
+    const std::int64_t start = offset.getIntValue();
+    const std::int64_t count = length.getIntValue();
+    if (start < 0 || count < 0) continue;
+    const std::int64_t rangeEnd =
+        count > std::numeric_limits<std::int64_t>::max() - start ? std::numeric_limits<std::int64_t>::max()
+                                                                 : start + count;
+    end = std::max(end.value_or(0), rangeEnd);
+  }
+  return end;
 }
 
 ValidationCall::ValidationCall(HostSimulator& host, DocumentModel::Document& document, const SignatureField& field,

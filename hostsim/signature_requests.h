@@ -9,6 +9,7 @@
 #include <qpdf/QPDFObjectHandle.hh>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,11 @@ struct RequestOptions {
 // method 0 and any other method.
 std::vector<std::uint8_t> HostDigest(const std::string& path, QPDFObjectHandle signature,
                                      std::int32_t digestMethod);
+
+// Where the signed bytes end: the furthest end of the "ByteRange" pairs that
+// HostDigest hashes (an end past the end of the file as stated); nothing
+// when there is no such pair.
+std::optional<std::int64_t> SignedRangesEnd(QPDFObjectHandle signature);
 
 // One validation request, with the buffers it points to and a fresh result
 // container. The request is the host's: the callback may only read it.

@@ -5,7 +5,7 @@
 // layered appearance is left without "Type", "Subtype" and "FormType",
 // which the handler completes. Both check the records they are handed
 // field by field, and selector 42 checks that the widget records of Forms
-// selectors 38 and 40 come back unchanged.
+// selectors 38 and 40 come back unchanged, each in its own field.
 #include <qpdf/QPDFPageObjectHelper.hh>
 
 #include <algorithm>
@@ -154,14 +154,19 @@ bool IsIdentity(const host::Fixed (&matrix)[6]) {
          matrix[4] == 0 && matrix[5] == 0;
 }
 
-// A widget record handed back: the one Forms selector `selector` filled,
-// unchanged. Answers its widget.
-std::optional<host::Annot> CheckWidgetRecord(const void* address, std::uint32_t selector, const char* which) {
+// A widget record handed back: record `argument` of those Forms selector
+// `selector` filled, unchanged. Answers its widget.
+std::optional<host::Annot> CheckWidgetRecord(const void* address, std::uint32_t selector, int argument,
+                                             const char* which) {
   const SignatureAppearances::FilledRecord* record = Sim().Appearances().FindRecord(address);
   if (record == nullptr || record->selector != selector) {
     Sim().Problem(std::string("DigSigHFT.42: the ") + which + " is not a record Forms." + std::to_string(selector) +
                   " filled");
     return std::nullopt;
+  }
+  if (record->argument != argument) {
+    Sim().Problem(std::string("DigSigHFT.42: the ") + which + " is record " + std::to_string(record->argument) +
+                  " of Forms." + std::to_string(selector) + ", not record " + std::to_string(argument));
   }
   if (std::memcmp(address, record->pattern.data(), record->pattern.size()) != 0) {
     Sim().Problem(std::string("DigSigHFT.42: the ") + which + " came back changed");
@@ -202,9 +207,9 @@ DocumentModel::Document* CheckAppearanceRecord(const host::AppearanceRecord& rec
     Sim().Problem("DigSigHFT.42: field 12 is not a record of 0 and 1.0");
   }
 
-  const auto second = CheckWidgetRecord(record.widgetRecord32, 38, "32-byte widget record");
-  const auto firstA = CheckWidgetRecord(record.widgetRecord20a, 40, "first 20-byte widget record");
-  const auto firstB = CheckWidgetRecord(record.widgetRecord20b, 40, "second 20-byte widget record");
+  const auto second = CheckWidgetRecord(record.widgetRecord32, 38, 1, "32-byte widget record");
+  const auto firstA = CheckWidgetRecord(record.widgetRecord20a, 40, 1, "first 20-byte widget record");
+  const auto firstB = CheckWidgetRecord(record.widgetRecord20b, 40, 2, "second 20-byte widget record");
   if (second && firstA && firstB) {
     if (!SameAnnot(*second, *firstA) || !SameAnnot(*second, *firstB)) {
       Sim().Problem("DigSigHFT.42: the widget records belong to different widgets");

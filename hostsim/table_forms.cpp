@@ -25,8 +25,8 @@ void VL_HOSTCALL SimFormsWidgetRecords(host::Annot widget, void* first, void* se
     Sim().Misuse("Forms.40 without two records to fill");
     return;
   }
-  Sim().Appearances().FillRecord(first, kFirstRecordsSize, widget, 40);
-  Sim().Appearances().FillRecord(second, kFirstRecordsSize, widget, 40);
+  Sim().Appearances().FillRecord(first, kFirstRecordsSize, widget, 40, 1);
+  Sim().Appearances().FillRecord(second, kFirstRecordsSize, widget, 40, 2);
 }
 
 void VL_HOSTCALL SimFormsWidgetRecord(host::Annot widget, void* record) {
@@ -36,7 +36,7 @@ void VL_HOSTCALL SimFormsWidgetRecord(host::Annot widget, void* record) {
     Sim().Misuse("Forms.38 without a record to fill");
     return;
   }
-  Sim().Appearances().FillRecord(record, kSecondRecordSize, widget, 38);
+  Sim().Appearances().FillRecord(record, kSecondRecordSize, widget, 38, 1);
 }
 
 }  // namespace

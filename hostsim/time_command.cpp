@@ -4,18 +4,21 @@
 #include <cstdio>
 
 #include "host/settings.h"
+#include "hostsim/command_line.h"
 #include "hostsim/json_writer.h"
+#include "hostsim/time_failure.h"
 #include "nettime/network_time.h"
-#include "platform/error_codes.h"
 #include "platform/last_error.h"
 
 namespace vl::hostsim {
 
-namespace {
+const char kTimeUsage[] =
+    "vlhost time [--server A[,B]] [--json]\n"
+    "  asks the time servers for the date exactly as the plug-in does\n"
+    "  --server A[,B]  ask A, or B when A cannot be resolved or connected (default: the built-in servers)\n"
+    "  --json          print the answer as JSON\n";
 
-const char kUsage[] =
-    "usage: vlhost time [--server A[,B]] [--json]\n"
-    "  --server A[,B]  ask A, or B when A cannot be resolved or connected (default: the built-in servers)\n";
+namespace {
 
 struct TimeOptions {
   bool json = false;
@@ -38,13 +41,15 @@ bool ParseOptions(const std::vector<std::string>& args, TimeOptions& options, st
       options.json = true;
     } else if (arg == "--server") {
       if (i + 1 == args.size() || !ParseServers(args[i + 1], options.settings)) {
-        err << "vlhost time: --server wants A or A,B\n" << kUsage;
+        err << "vlhost time: --server wants A or A,B\n";
+        PrintUsage(err, kTimeUsage);
         return false;
       }
       options.servers = true;
       ++i;
     } else {
-      err << "vlhost time: unexpected argument '" << arg << "'\n" << kUsage;
+      err << "vlhost time: unexpected argument '" << arg << "'\n";
+      PrintUsage(err, kTimeUsage);
       return false;
     }
   }
@@ -63,23 +68,13 @@ const char* DayName(std::uint16_t dayOfWeek) {
   return dayOfWeek < 7 ? kNames[dayOfWeek] : "?";
 }
 
-const char* FailureText(std::uint32_t code) {
-  switch (code) {
-    case platform::kWsaTimedOut: return "no reply within 5 seconds";
-    case platform::kErrorInvalidData: return "the reply is not a synchronized server's answer to the request";
-    case platform::kWsaConnectionReset: return "the server's port is unreachable";
-    case platform::kWsaMessageTooLong: return "the reply is longer than an SNTP reply";
-    case platform::kWsaHostNotFound:
-    case platform::kWsaTryAgain:
-    case platform::kWsaNoRecovery:
-    case platform::kWsaNoData: return "neither server could be resolved";
-    default: return "the socket call failed";
-  }
-}
-
 }  // namespace
 
 int RunTimeCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  if (AsksForHelp(args)) {
+    PrintUsage(out, kTimeUsage);
+    return 0;
+  }
   TimeOptions options;
   if (!ParseOptions(args, options, err)) return 2;
   if (options.servers) SetTimeServerSettings(options.settings);
@@ -94,7 +89,7 @@ int RunTimeCommand(const std::vector<std::string>& args, std::ostream& out, std:
     if (known) {
       json.Field("localTime", LocalTimeText(gNetworkTime)).Field("dayOfWeek", DayName(gNetworkTime.wDayOfWeek));
     } else {
-      json.Field("error", code).Field("reason", FailureText(code));
+      json.Field("error", code).Field("reason", TimeFailureText(code));
     }
     json.Key("server");
     if (server.empty()) {
@@ -108,7 +103,7 @@ int RunTimeCommand(const std::vector<std::string>& args, std::ostream& out, std:
         << "server: " << server << "\n";
   } else {
     err << "vlhost time: no time" << (server.empty() ? "" : " from " + server) << ": error " << code << " ("
-        << FailureText(code) << ")\n";
+        << TimeFailureText(code) << ")\n";
   }
   return known ? 0 : 1;
 }

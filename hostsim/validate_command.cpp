@@ -2,6 +2,7 @@
 
 #include <qpdf/QPDFWriter.hh>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <chrono>
@@ -9,35 +10,40 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <random>
 
+#include "hostsim/command_line.h"
 #include "hostsim/document_model.h"
 #include "hostsim/host_simulator.h"
 #include "hostsim/page_render.h"
 #include "hostsim/plugin_session.h"
+#include "hostsim/scratch_folder.h"
 #include "hostsim/settings_file.h"
 #include "hostsim/signature_requests.h"
 #include "hostsim/validation_report.h"
+#include "platform/last_error.h"
 
 namespace vl::hostsim {
 
-namespace {
+const char kValidateUsage[] =
+    "vlhost validate FILE.pdf [--settings FILE] [--format N] [--method M] [--plugin FILE.api] [--json]\n"
+    "                [--out OUT.pdf] [--png OUT.png] [--timings]\n"
+    "  validates every signature field whose signature names TVRL:Veltrum, one request after another,\n"
+    "  and reports for each the verdict the validity values tell, the layer the widget shows, the\n"
+    "  values, the handler's answers and every misuse of a host value\n"
+    "  --settings FILE    the plug-in's settings as JSON: organization, issuing_certificate (a path,\n"
+    "                     relative to FILE's folder), expiry_key, expiry_iv, time_servers [PRIMARY,\n"
+    "                     FALLBACK]; a setting left out keeps its built-in value (not with --plugin)\n"
+    "  --format N         the request's signature format (default 4, CMS)\n"
+    "  --method M         the request's digest method: 3 or 5 SHA-256 (default 3), 2 SHA-1, 0 none\n"
+    "  --plugin FILE.api  load the plug-in from this DLL (Windows build), whose settings are built in\n"
+    "  --json             print the report as JSON\n"
+    "  --out OUT.pdf      write the document with the layers as switched; the signatures no longer\n"
+    "                     cover it\n"
+    "  --png OUT.png      render the switched document's first page (native build; pdftoppm)\n"
+    "  --timings          print the seconds of loading, opening the document, validating and\n"
+    "                     unloading to the error output\n";
 
-const char kUsage[] =
-    "usage: vlhost validate FILE.pdf [--settings FILE] [--format N] [--method M] [--plugin FILE.api]\n"
-    "                       [--json] [--out OUT.pdf] [--png OUT.png] [--timings]\n"
-    "  validates every signature field whose signature names TVRL:Veltrum, one request after another\n"
-    "  --settings FILE  the plug-in's settings as JSON: organization, issuing_certificate (a path,\n"
-    "                   relative to FILE's folder), expiry_key, expiry_iv, time_servers [PRIMARY, FALLBACK];\n"
-    "                   a setting left out keeps its built-in value (not with --plugin)\n"
-    "  --format N       the request's signature format (default 4, CMS)\n"
-    "  --method M       the request's digest method: 3 or 5 SHA-256 (default 3), 2 SHA-1, 0 none\n"
-    "  --plugin FILE    load the plug-in from this DLL, whose settings are built in\n"
-    "  --json           print the report as JSON\n"
-    "  --out OUT.pdf    write the document with the layers as switched; the signatures no longer cover it\n"
-    "  --png OUT.png    render the switched document's first page (pdftoppm)\n"
-    "  --timings        print the seconds spent loading, opening the document, validating and unloading\n"
-    "                   to the error output\n";
+namespace {
 
 #if defined(_WIN32)
 // vlhost.exe runs under Wine here, where it cannot start the native pdftoppm.
@@ -58,7 +64,8 @@ bool ParseInt32(const std::string& text, std::int32_t& value) {
 }
 
 bool Usage(std::ostream& err, const std::string& problem) {
-  err << "vlhost validate: " << problem << "\n" << kUsage;
+  err << "vlhost validate: " << problem << "\n";
+  PrintUsage(err, kValidateUsage);
   return false;
 }
 
@@ -102,6 +109,9 @@ bool ParseOptions(const std::vector<std::string>& args, ValidateOptions& options
   }
   std::error_code failed;
   for (const std::string* path : {&options.outPath, &options.pngPath}) {
+    if (const std::string directory = DirectoryInsteadOfFile(*path); !directory.empty()) {
+      return Usage(err, (path == &options.outPath ? "--out: " : "--png: ") + directory);
+    }
     if (!path->empty() && std::filesystem::equivalent(*path, options.document, failed)) {
       return Usage(err, "--out and --png must not name the document itself");
     }
@@ -163,11 +173,19 @@ std::string LoadFailure(const PlugInSession& session) {
   return "the plug-in did not load";
 }
 
-// A file in the temporary folder for the page render of a run without --out.
-std::filesystem::path TemporaryDocumentPath() {
-  std::random_device random;
-  return std::filesystem::temp_directory_path() /
-         ("vlhost-validate-" + std::to_string(random()) + "-" + std::to_string(random()) + ".pdf");
+// What qpdf warned of since it was last asked, in its words.
+std::vector<std::string> TakeWarnings(QPDF& pdf) {
+  std::vector<std::string> warnings;
+  for (const QPDFExc& warning : pdf.getWarnings()) warnings.push_back(warning.what());
+  return warnings;
+}
+
+// The host's part: how many bytes of the file follow the signed ranges.
+std::optional<std::int64_t> BytesAfterSignedRanges(DocumentModel::Document& document, const SignatureField& field) {
+  QPDFObjectHandle fieldObject = field.field;
+  const std::optional<std::int64_t> end = SignedRangesEnd(fieldObject.getKey("/V"));
+  if (!end) return std::nullopt;
+  return std::max<std::int64_t>(document.file->Size() - *end, 0);
 }
 
 void Validate(HostSimulator& host, const ValidateOptions& options, bool linkedIn, DocumentModel::Document& document,
@@ -182,36 +200,43 @@ void Validate(HostSimulator& host, const ValidateOptions& options, bool linkedIn
     request.format = options.format;
     request.digestMethod = options.digestMethod;
     try {
+      request.bytesAfterSignedRanges = BytesAfterSignedRanges(document, fields[i]);
       ValidationCall call(host, document, fields[i], RequestOptions{options.format, options.digestMethod});
       request.digestLength = call.Digest().size();
       if (call.HasValue()) request.valueLength = call.Request()->valueLength;
+      std::uint32_t lastError = 0;
       try {
         // No login state: the host passes none here.
         request.result =
             host.Invoke<host::handler::ValidateSignatureFn>(handler.validateSignature, nullptr, call.Request());
+        // The thread's last error as the callback left it: after a failed
+        // time query, the time client's (the host's operations leave it be).
+        lastError = platform::GetLastErrorValue();
       } catch (const std::exception& e) {
         request.failure = std::string("an exception left the validation callback: ") + e.what();
         host.Problem(request.failure);
       }
       call.CheckUntouched(host);
-      RequestContext context{host, handler, fields, names, call, linkedIn};
+      RequestContext context{host, handler, fields, names, i, call, linkedIn, lastError};
       DescribeRequest(context, request);
     } catch (const std::exception& e) {
       host.Problem("validating \"" + names[i] + "\": " + e.what());
     }
+    request.warnings = TakeWarnings(document.Pdf());
     const auto& problems = host.Problems();
     request.problems.assign(problems.begin() + static_cast<std::ptrdiff_t>(problemsBefore), problems.end());
     report.validations.push_back(std::move(request));
   }
 }
 
-bool WriteDocument(QPDF& pdf, const std::string& path, std::string& error) {
+// False with qpdf's reason when the document cannot be written to `path`.
+bool WriteDocument(QPDF& pdf, const std::string& path, std::string& reason) {
   try {
     QPDFWriter writer(pdf, path.c_str());
     writer.write();
     return true;
   } catch (const std::exception& e) {
-    error = "cannot write " + path + ": " + e.what();
+    reason = e.what();
     return false;
   }
 }
@@ -265,6 +290,7 @@ int RunValidation(const ValidateOptions& options, PlugInModule& module, std::ost
     try {
       document = &host.Documents().Open(options.document);
       fields = FindSignatureFields(document->Pdf());
+      report.warnings = TakeWarnings(document->Pdf());
       names = UniqueNames(fields);
       for (std::size_t i = 0; i < fields.size(); ++i) {
         report.fields.push_back(FieldListing{names[i], fields[i].namesHandler, LayerShown(fields[i].field)});
@@ -287,18 +313,33 @@ int RunValidation(const ValidateOptions& options, PlugInModule& module, std::ost
   timer.Lap("unload");
 
   std::string failure;
-  if (document != nullptr && (!options.outPath.empty() || !options.pngPath.empty())) {
-    const bool keep = !options.outPath.empty();
-    const std::string written = keep ? options.outPath : TemporaryDocumentPath().string();
-    if (WriteDocument(document->Pdf(), written, failure)) {
-      if (keep) report.written = written;
-      if (!options.pngPath.empty()) {
-        if (RenderPageToPng(written, 1, options.pngPath, kRenderDpi, failure)) report.rendered = options.pngPath;
+  if (document != nullptr && !options.outPath.empty()) {
+    std::string reason;
+    if (WriteDocument(document->Pdf(), options.outPath, reason)) {
+      report.written = options.outPath;
+    } else {
+      failure = "cannot write " + options.outPath + ": " + reason;
+    }
+  }
+  if (document != nullptr && !options.pngPath.empty() && failure.empty()) {
+    // Without --out the page is rendered from a copy in a folder of our own.
+    std::string problem, ignored;
+    std::unique_ptr<ScratchFolder> scratch;
+    std::string source = options.outPath;
+    if (source.empty()) {
+      scratch = std::make_unique<ScratchFolder>("vlhost-validate", problem);
+      if (!scratch->Path().empty()) {
+        source = (scratch->Path() / "document.pdf").string();
+        if (!WriteDocument(document->Pdf(), source, ignored)) {
+          source.clear();
+          problem = "cannot write the copy of the document to render";
+        }
       }
-      if (!keep) {
-        std::error_code ignored;
-        std::filesystem::remove(written, ignored);
-      }
+    }
+    if (source.empty()) {
+      failure = "cannot render page 1 to " + options.pngPath + ": " + problem;
+    } else if (RenderPageToPng(source, 1, options.pngPath, kRenderDpi, failure)) {
+      report.rendered = options.pngPath;
     }
   }
   if (!failure.empty() && report.error.empty()) report.error = failure;
@@ -310,12 +351,16 @@ int RunValidation(const ValidateOptions& options, PlugInModule& module, std::ost
   } else {
     WriteTextReport(report, out);
   }
-  if (!report.error.empty()) err << "vlhost validate: " << report.error << "\n";
+  if (!report.error.empty()) err << "vlhost " << options.command << ": " << report.error << "\n";
   if (options.timings) timer.Print(err);
   return report.ok ? 0 : 1;
 }
 
 int RunValidateCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  if (AsksForHelp(args)) {
+    PrintUsage(out, kValidateUsage);
+    return 0;
+  }
   ValidateOptions options;
   if (!ParseOptions(args, options, err)) return 2;
 

@@ -17,6 +17,7 @@
 namespace vl::hostsim {
 
 struct ValidateOptions {
+  std::string command = "validate";  // the command that runs it, for its error messages
   std::string document;
   std::string settingsPath;  // empty: the built-in settings
   std::int32_t format = 4;
@@ -30,6 +31,10 @@ struct ValidateOptions {
   // Runs after the last request, while the plug-in is still loaded.
   std::function<void(HostSimulator&)> afterValidation;
 };
+
+// The command's synopsis, what it does and every option, without
+// "usage: " (which PrintUsage adds).
+extern const char kValidateUsage[];
 
 // Exit codes: 0 a clean run; 1 the simulator recorded problems, or the
 // document or the plug-in could not be used; 2 a usage error (including

@@ -6,8 +6,11 @@
 #include <exception>
 
 #include "checker/checker_state.h"
+#include "host/settings.h"
 #include "hostsim/ansi_text.h"
 #include "hostsim/appearance_report.h"
+#include "hostsim/time_failure.h"
+#include "nettime/network_time.h"
 
 namespace vl::hostsim {
 
@@ -50,6 +53,63 @@ const char* PutKindName(ContainerPut::Kind kind) {
   return "";
 }
 
+bool HasPut(const std::vector<ContainerPut>& puts, const char* key) {
+  for (const ContainerPut& put : puts) {
+    if (put.key == key) return true;
+  }
+  return false;
+}
+
+// "A", or "A and B".
+std::string ServerList(const std::vector<std::string>& servers) {
+  std::string text;
+  for (std::size_t i = 0; i < servers.size(); ++i) {
+    if (i > 0) text += i + 1 == servers.size() ? " and " : ", ";
+    text += servers[i];
+  }
+  return text;
+}
+
+std::string NoDateText(const NoDateView& noDate) {
+  std::string text = "no date could be had: ";
+  if (noDate.timeServers.empty()) {
+    text += "the plug-in file's own time servers gave none";
+  } else if (!noDate.serverAsked.empty()) {
+    text += "the time server " + noDate.serverAsked + " gave none";
+  } else {
+    text += (noDate.timeServers.size() == 1 ? "the time server " : "the time servers ") +
+            ServerList(noDate.timeServers) + " could not be reached";
+  }
+  return text + ": error " + std::to_string(noDate.error) + " (" + TimeFailureText(noDate.error) + ")";
+}
+
+void WriteNoDate(JsonWriter& json, const NoDateView& noDate) {
+  json.BeginObject().Key("timeServers");
+  if (noDate.timeServers.empty()) {
+    json.Null();
+  } else {
+    json.BeginArray();
+    for (const std::string& server : noDate.timeServers) json.String(server);
+    json.EndArray();
+  }
+  json.Key("serverAsked");
+  noDate.serverAsked.empty() ? json.Null() : json.String(noDate.serverAsked);
+  json.Field("error", noDate.error).Field("reason", std::string(TimeFailureText(noDate.error))).EndObject();
+}
+
+// The last line: what "ok" means, or why the run failed.
+std::string Outcome(const ValidationReport& report) {
+  if (report.ok) return "ok: no misuse of a host value was recorded";
+  std::string text = "FAILED: ";
+  if (!report.error.empty()) text += report.error;
+  if (!report.problems.empty()) {
+    if (!report.error.empty()) text += "; ";
+    text += std::to_string(report.problems.size()) +
+            (report.problems.size() == 1 ? " problem was recorded" : " problems were recorded");
+  }
+  return text;
+}
+
 void WriteState(JsonWriter& json, const CheckerStateView& state) {
   json.BeginObject()
       .Field("signatureState", state.signatureState)
@@ -65,9 +125,17 @@ void WriteState(JsonWriter& json, const CheckerStateView& state) {
 }
 
 void WriteRequest(JsonWriter& json, const RequestReport& request) {
-  json.BeginObject()
-      .Field("field", request.field)
-      .Field("format", request.format)
+  json.BeginObject().Field("field", request.field).Key("verdict");
+  request.verdict == Verdict::kNone ? json.Null() : json.String(VerdictName(request.verdict));
+  json.Field("layer", request.layer).Key("noDate");
+  if (request.noDate) {
+    WriteNoDate(json, *request.noDate);
+  } else {
+    json.Null();
+  }
+  json.Key("bytesAfterSignedRanges");
+  request.bytesAfterSignedRanges ? json.Int(*request.bytesAfterSignedRanges) : json.Null();
+  json.Field("format", request.format)
       .Field("digestMethod", request.digestMethod)
       .Field("digestLength", request.digestLength);
   json.Key("valueLength");
@@ -114,6 +182,9 @@ void WriteRequest(JsonWriter& json, const RequestReport& request) {
     json.Key(section.name);
     section.writeJson(json);
   }
+  json.Key("warnings").BeginArray();
+  for (const std::string& warning : request.warnings) json.String(warning);
+  json.EndArray();
   json.Key("problems").BeginArray();
   for (const std::string& problem : request.problems) json.String(problem);
   json.EndArray().EndObject();
@@ -127,6 +198,38 @@ void OptionalString(JsonWriter& json, const char* key, const std::string& value)
 std::string Quote(const std::string& text) { return '"' + text + '"'; }
 
 }  // namespace
+
+Verdict VerdictOf(const ContainerStore& containers, host::Container results) {
+  if (containers.Puts(results).empty()) return Verdict::kNone;
+  const auto digest = static_cast<std::uint32_t>(containers.GetInt(results, "digest").value_or(0));
+  const bool notExpired = containers.GetInt(results, "expired").value_or(6) == 6;
+  switch (digest) {
+    case 0: case 1: case 2: return Verdict::kUnknown;
+    case 4: case 5: case 7: return notExpired ? Verdict::kValid : Verdict::kExpired;
+    case 3: case 6: return notExpired ? Verdict::kInvalid : Verdict::kExpired;
+    default: return Verdict::kNone;
+  }
+}
+
+std::string VerdictName(Verdict verdict) {
+  switch (verdict) {
+    case Verdict::kUnknown: return "UNKNOWN";
+    case Verdict::kValid: return "VALID";
+    case Verdict::kInvalid: return "INVALID";
+    case Verdict::kExpired: return "EXPIRED";
+    case Verdict::kNone: break;
+  }
+  return "no verdict";
+}
+
+std::string LayerOfVerdict(Verdict verdict) {
+  switch (verdict) {
+    case Verdict::kValid: return "n5";
+    case Verdict::kInvalid: return "n6";
+    case Verdict::kExpired: return "n7";
+    default: return "unchanged";
+  }
+}
 
 CheckerStateView ViewCheckerState() {
   CheckerStateView view;
@@ -153,9 +256,22 @@ std::string SignatureStateName(std::int32_t state) {
 
 void DescribeRequest(RequestContext& context, RequestReport& report) {
   report.puts = context.host.Containers().Puts(context.call.Results());
+  report.verdict = VerdictOf(context.host.Containers(), context.call.Results());
+  if (report.verdict == Verdict::kUnknown && !HasPut(report.puts, "expired")) {
+    NoDateView noDate;
+    noDate.error = context.lastError;
+    if (context.linkedIn) {
+      const TimeServerSettings& servers = GetTimeServerSettings();
+      noDate.timeServers.push_back(servers.primary);
+      if (servers.fallback != servers.primary) noDate.timeServers.push_back(servers.fallback);
+      noDate.serverAsked = TimeServerOfLastQuery();
+    }
+    report.noDate = noDate;
+  }
   for (std::size_t i = 0; i < context.fields.size(); ++i) {
     report.layers.push_back(FieldLayer{context.fieldNames[i], LayerShown(context.fields[i].field)});
   }
+  report.layer = report.layers.at(context.fieldIndex).layer;
   if (context.linkedIn) report.state = ViewCheckerState();
   AddRequestSections(context, report);
 }
@@ -192,6 +308,9 @@ void WriteJsonReport(const ValidationReport& report, std::ostream& out) {
         .EndObject();
   }
   json.EndArray();
+  json.Key("warnings").BeginArray();
+  for (const std::string& warning : report.warnings) json.String(warning);
+  json.EndArray();
   json.Key("validations").BeginArray();
   for (const RequestReport& request : report.validations) WriteRequest(json, request);
   json.EndArray();
@@ -213,9 +332,26 @@ void WriteTextReport(const ValidationReport& report, std::ostream& out) {
         << (field.namesHandler ? "names the handler" : "does not name the handler, not validated") << ", layer "
         << field.layer << "\n";
   }
+  for (const std::string& warning : report.warnings) out << "warning: " << warning << "\n";
   for (std::size_t i = 0; i < report.validations.size(); ++i) {
     const RequestReport& request = report.validations[i];
-    out << "validation " << i + 1 << ": " << Quote(request.field) << ", format " << request.format
+    const bool unchanged = request.layer.empty() || request.layer == "unchanged";
+    out << request.field << ": " << VerdictName(request.verdict) << " ("
+        << (unchanged ? std::string("layer unchanged") : request.layer) << ")\n";
+    if (request.noDate) out << "  " << NoDateText(*request.noDate) << "\n";
+    if (request.verdict != Verdict::kNone && request.verdict != Verdict::kUnknown && !unchanged &&
+        request.layer != LayerOfVerdict(request.verdict)) {
+      out << "  note: the widget shows " << request.layer << ", not the layer of " << VerdictName(request.verdict)
+          << " (" << LayerOfVerdict(request.verdict) << ")\n";
+    }
+    if (!request.bytesAfterSignedRanges) {
+      out << "  the signature's ByteRange names no range of the file\n";
+    } else if (*request.bytesAfterSignedRanges != 0) {
+      out << "  " << *request.bytesAfterSignedRanges
+          << " bytes of the file follow the end of the last signed range: the document was changed after "
+             "signing\n";
+    }
+    out << "  validation " << i + 1 << ": " << Quote(request.field) << ", format " << request.format
         << ", digest method " << request.digestMethod << " (" << request.digestLength << " bytes), "
         << (request.valueLength ? "value of " + std::to_string(*request.valueLength) + " bytes" : "no value") << "\n";
     if (request.result) {
@@ -242,12 +378,13 @@ void WriteTextReport(const ValidationReport& report, std::ostream& out) {
           << "  expiry: end " << Quote(state.expiryEnd) << ", number " << state.expiryNumber << "\n";
     }
     for (const ReportSection& section : request.sections) section.printText(out, "  ");
+    for (const std::string& warning : request.warnings) out << "  warning: " << warning << "\n";
     for (const std::string& problem : request.problems) out << "  problem: " << problem << "\n";
   }
   if (!report.written.empty()) out << "written: " << report.written << " (its signatures no longer cover it)\n";
   if (!report.rendered.empty()) out << "rendered: page 1 to " << report.rendered << "\n";
   for (const std::string& problem : report.problems) out << "problem: " << problem << "\n";
-  out << (report.ok ? "ok" : "FAILED") << "\n";
+  out << Outcome(report) << "\n";
 }
 
 }  // namespace vl::hostsim

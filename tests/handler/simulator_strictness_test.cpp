@@ -109,7 +109,7 @@ TEST_F(SimulatorStrictnessTest, AppearanceRecordsAreCheckedFieldByField) {
   } cases[] = {
       {"a widget record written to", [](Call& c) { c.first20[3] ^= 1; }, "first 20-byte widget record came back"},
       {"the 20-byte records swapped", [](Call& c) { std::swap(c.record.widgetRecord20a, c.record.widgetRecord20b); },
-       ""},
+       "the first 20-byte widget record is record 2 of Forms.40, not record 1"},
       {"the 32-byte record in a 20-byte field",
        [](Call& c) { c.record.widgetRecord20a = c.record32; }, "is not a record Forms.40 filled"},
       {"three layers", [](Call& c) { c.record.layerCount = 3; }, "with 3 layers, not 4"},
@@ -125,12 +125,8 @@ TEST_F(SimulatorStrictnessTest, AppearanceRecordsAreCheckedFieldByField) {
     SCOPED_TRACE(c.change);
     std::vector<std::string> before = host_.Problems();
     run(c.apply);
-    if (*c.problem == '\0') {
-      EXPECT_EQ(host_.Problems().size(), before.size());  // both are records of Forms.40
-    } else {
-      EXPECT_TRUE(HasProblem(c.problem));
-      EXPECT_GT(host_.Problems().size(), before.size());
-    }
+    EXPECT_TRUE(HasProblem(c.problem));
+    EXPECT_GT(host_.Problems().size(), before.size());
   }
 }
 

@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "host/host_api.h"
+#include "platform/error_codes.h"
+#include "platform/last_error.h"
 
 namespace vl::testing {
 
@@ -49,7 +51,13 @@ std::int32_t VL_HOSTCALL Validate(LoginState*, host::ValidationRequest* request)
   }
   if (script.keepBlock) Call<op::SupportAllocate>(gBinding.acroSupport, 16u);
   if (script.putIntoNoContainer) Call<op::ContainerPutInt>(gBinding.asExtra, static_cast<void*>(request), "digest", 7);
-  if (script.putValues) {
+  if (script.noDate) {
+    platform::SetLastErrorValue(platform::kWsaTimedOut);
+    for (const auto& [key, value] : {std::pair<const char*, std::int32_t>{"digest", 0}, {"trustFlags", 0xffff},
+                                     {"id", 1}}) {
+      Call<op::ContainerPutInt>(gBinding.asExtra, request->results, key, value);
+    }
+  } else if (script.putValues) {
     for (const auto& [key, value] : {std::pair<const char*, std::int32_t>{"digest", 6}, {"trustFlags", 0xffff},
                                      {"id", 2}, {"expired", 6}}) {
       Call<op::ContainerPutInt>(gBinding.asExtra, request->results, key, value);

@@ -18,6 +18,10 @@ struct ScriptedValidation {
   bool putIntoNoContainer = false;
   bool changeRequest = false;
   bool stayRegistered = false;   // unload leaves the handler registered
+  // In place of the values above, what the plug-in does without a date: the
+  // time client's error 10060 left as the thread's last error, then "digest"
+  // 0, "trustFlags" 0xffff and "id" 1.
+  bool noDate = false;
 };
 
 // The plug-in module; `script` is read on every validation.

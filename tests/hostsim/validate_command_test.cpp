@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -14,11 +15,16 @@
 #include "checker/checker_state.h"
 #include "fixtures/sntp/sntp_responder.h"
 #include "host/settings.h"
+#include "fixtures/pdf/incremental_update.h"
+#include "hostsim/containers.h"
 #include "hostsim/json_reader.h"
 #include "hostsim/signature_requests.h"
+#include "hostsim/time_failure.h"
 #include "hostsim/validate_command.h"
+#include "hostsim/validation_report.h"
 #include "nettime/network_time.h"
 #include "platform/ansi_code_page.h"
+#include "platform/error_codes.h"
 #include "plugin/plugin_state.h"
 #include "tests/hostsim/scripted_plugin.h"
 #include "tests/hostsim/test_documents.h"
@@ -40,6 +46,33 @@ struct CommandRun {
   std::string out, err;
   JsonValue json;  // the report, when --json was given and it parsed
 };
+
+std::string LastLine(const std::string& text) {
+  if (text.empty() || text.back() != '\n') return "<no line feed at the end>";
+  const std::size_t start = text.rfind('\n', text.size() - 2);
+  return text.substr(start == std::string::npos ? 0 : start + 1, text.size() - 1 - (start + 1));
+}
+
+// The line of the text report that follows `line`.
+std::string LineAfter(const std::string& text, const std::string& line) {
+  const std::size_t at = text.find(line + "\n");
+  if (at == std::string::npos) return "<no line " + line + ">";
+  const std::size_t start = at + line.size() + 1;
+  return text.substr(start, text.find('\n', start) - start);
+}
+
+// A copy of `from` with `original` replaced by `replacement`, a text of the
+// same length, so that every offset of the file stays right.
+void CopyReplacing(const std::string& from, const std::string& to, const std::string& original,
+                   const std::string& replacement) {
+  ASSERT_EQ(original.size(), replacement.size());
+  std::ifstream in(from, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::size_t at = bytes.find(original);
+  ASSERT_NE(at, std::string::npos) << original << " is not in " << from;
+  bytes.replace(at, original.size(), replacement);
+  std::ofstream(to, std::ios::binary) << bytes;
+}
 
 class ValidateCommandTest : public ::testing::Test {
  protected:
@@ -91,14 +124,22 @@ class ValidateCommandTest : public ::testing::Test {
   }
 
   // A run with the tests' scripted plug-in in place of the real one.
-  static CommandRun Scripted(const ScriptedValidation& script, const std::string& document) {
+  static CommandRun Scripted(const ScriptedValidation& script, const std::string& document, bool json = true) {
     auto module = ScriptedPlugIn(&script);
     hostsim::ValidateOptions options;
     options.document = document;
-    options.json = true;
+    options.json = json;
     std::ostringstream out, err;
     const int code = hostsim::RunValidation(options, *module, out, err);
-    return Finish(code, out, err, {"--json"});
+    return Finish(code, out, err, json ? std::vector<std::string>{"--json"} : std::vector<std::string>{});
+  }
+
+  // A settings file with the test issuing CA and these time servers.
+  std::string SettingsWithTimeServers(const std::string& primary, const std::string& fallback) {
+    const std::string path = folder_.File("servers.json");
+    std::ofstream(path) << "{\"time_servers\": [\"" << primary << "\", \"" << fallback
+                        << "\"], \"issuing_certificate\": \"" << kTestCa << "\"}";
+    return path;
   }
 
   static std::vector<std::int64_t> Values(const JsonValue& validation) {
@@ -136,6 +177,8 @@ TEST_F(ValidateCommandTest, RefusesBadArgumentsBeforeAnythingRuns) {
                             "/valid.pdf"},
        "--out and --png must not name the document itself"},
       {{valid, "--out", "same.pdf", "--png", "same.pdf"}, "--out and --png must name two files"},
+      {{valid, "--out", FixtureFolder()}, "--out: " + FixtureFolder() + " is a directory"},
+      {{valid, "--png", FixtureFolder() + "/"}, "--png: " + FixtureFolder() + "/ is a directory"},
   };
   for (const auto& c : cases) {
     const CommandRun run = Command(c.args);
@@ -173,6 +216,11 @@ TEST_F(ValidateCommandTest, ReportsAValidSignature) {
   ASSERT_EQ(report["validations"].Items().size(), 1u);
   const JsonValue& validation = report["validations"][0];
   EXPECT_EQ(validation["field"].AsString(), "Signature1");
+  EXPECT_EQ(validation["verdict"].AsString(), "VALID");
+  EXPECT_EQ(validation["layer"].AsString(), "n5");
+  EXPECT_TRUE(validation["noDate"].IsNull()) << "the date came";
+  EXPECT_EQ(validation["bytesAfterSignedRanges"].AsInteger(), 0) << "the signed ranges reach the end of the file";
+  EXPECT_TRUE(report["warnings"].Items().empty());
   EXPECT_EQ(validation["format"].AsInteger(), 4);
   EXPECT_EQ(validation["digestMethod"].AsInteger(), 3);
   EXPECT_EQ(validation["digestLength"].AsInteger(), 32);
@@ -219,13 +267,14 @@ TEST_F(ValidateCommandTest, ReportsWhatTheCheckerJudgedForEachVariant) {
     std::vector<std::int64_t> values;  // -1: not put
     const char* layer;
     std::int64_t state;
+    const char* verdict;
   } cases[] = {
-      {"expired", {7, 0xffff, 4, 7}, "n7", 3},
-      {"exempt", {7, 0xffff, 4, 6}, "n5", 1},
-      {"tampered", {6, 0xffff, 2, 6}, "n6", 2},
-      {"other-issuer", {6, 0xffff, 2, 6}, "n6", 2},
-      {"org-mismatch", {6, 0xffff, 2, 6}, "n6", 2},
-      {"subfilter-refused", {0, 0xffff, 1, 6}, "unchanged", 0},
+      {"expired", {7, 0xffff, 4, 7}, "n7", 3, "EXPIRED"},
+      {"exempt", {7, 0xffff, 4, 6}, "n5", 1, "VALID"},
+      {"tampered", {6, 0xffff, 2, 6}, "n6", 2, "INVALID"},
+      {"other-issuer", {6, 0xffff, 2, 6}, "n6", 2, "INVALID"},
+      {"org-mismatch", {6, 0xffff, 2, 6}, "n6", 2, "INVALID"},
+      {"subfilter-refused", {0, 0xffff, 1, 6}, "unchanged", 0, "UNKNOWN"},
   };
   for (const auto& c : cases) {
     Reset();
@@ -235,6 +284,8 @@ TEST_F(ValidateCommandTest, ReportsWhatTheCheckerJudgedForEachVariant) {
     EXPECT_EQ(Values(validation), c.values) << c.variant;
     EXPECT_EQ(validation["layers"]["Signature1"].AsString(), c.layer) << c.variant;
     EXPECT_EQ(validation["state"]["signatureState"].AsInteger(), c.state) << c.variant;
+    EXPECT_EQ(validation["verdict"].AsString(), c.verdict) << c.variant;
+    EXPECT_TRUE(validation["noDate"].IsNull()) << c.variant << ": the unknown state of a judged field had a date";
   }
 }
 
@@ -315,25 +366,28 @@ TEST_F(ValidateCommandTest, SaysWhyADocumentCannotBeRead) {
   const struct {
     std::string path;
     std::string message;
+    bool qpdfSaysWhy;  // qpdf's own message follows
   } cases[] = {
-      {folder_.File("text.pdf"), "cannot read " + folder_.File("text.pdf") + " as a PDF: "},
-      {folder_.File("none.pdf"), "cannot read " + folder_.File("none.pdf") + " as a PDF: "},
+      {folder_.File("text.pdf"), "cannot read " + folder_.File("text.pdf") + " as a PDF: ", true},
+      {folder_.File("none.pdf"), "cannot read " + folder_.File("none.pdf") + " as a PDF: ", true},
+      {FixtureFolder(), "cannot read " + FixtureFolder() + " as a PDF: it is a directory", false},
   };
   for (const auto& c : cases) {
     Reset();
     CommandRun run = Command({c.path, "--settings", settings_, "--json"});
     EXPECT_EQ(run.code, 1);
     EXPECT_EQ(run.json["error"].AsString().rfind(c.message, 0), 0u) << run.out;
-    EXPECT_GT(run.json["error"].AsString().size(), c.message.size()) << "qpdf's own message follows";
+    if (c.qpdfSaysWhy) EXPECT_GT(run.json["error"].AsString().size(), c.message.size()) << "qpdf's own message";
     EXPECT_TRUE(run.json["problems"].Items().empty()) << "the plug-in was unloaded cleanly: " << run.out;
     EXPECT_FALSE(run.json["ok"].AsBool());
     EXPECT_EQ(run.err, "vlhost validate: " + run.json["error"].AsString() + "\n");
 
+    const std::string error = run.json["error"].AsString();
     Reset();
     run = Command({c.path, "--settings", settings_});
     EXPECT_EQ(run.code, 1);
     EXPECT_NE(run.out.find("\nerror: " + c.message), std::string::npos) << run.out;
-    EXPECT_EQ(run.out.substr(run.out.size() - 7), "FAILED\n");
+    EXPECT_EQ(LastLine(run.out), "FAILED: " + error);
   }
 }
 
@@ -408,6 +462,323 @@ TEST_F(ValidateCommandTest, ReportsWhatTheHostNoticedOfAFaultyPlugIn) {
     ASSERT_EQ(run.json["problems"].Items().size(), 1u) << run.out;
     EXPECT_EQ(run.json["problems"][0].AsString(), c.problem);
     EXPECT_EQ(run.json["validations"][0]["problems"].Items().size(), c.duringRequest ? 1u : 0u) << c.problem;
+    run = Scripted(c.script, valid, false);
+    EXPECT_EQ(LastLine(run.out), "FAILED: 1 problem was recorded") << run.out;
+  }
+  run = Scripted(clean, valid, false);
+  EXPECT_EQ(LastLine(run.out), "ok: no misuse of a host value was recorded") << run.out;
+}
+
+
+// What the values of a request tell the host, read back as the host reads
+// them: only "digest" and "expired" count, each with its default.
+TEST(VerdictTest, TheValuesTellTheHostItsVerdict) {
+  using hostsim::ContainerPut;
+  using hostsim::Verdict;
+  const struct {
+    std::vector<std::pair<const char*, std::int32_t>> puts;  // in order
+    Verdict verdict;
+    const char* why;
+  } cases[] = {
+      {{}, Verdict::kNone, "no values at all"},
+      {{{"digest", 0}, {"trustFlags", 0xffff}, {"id", 1}}, Verdict::kUnknown, "no date: no expired"},
+      {{{"digest", 0}, {"trustFlags", 0xffff}, {"id", 1}, {"expired", 6}}, Verdict::kUnknown, "the unknown state"},
+      {{{"digest", 2}, {"expired", 7}}, Verdict::kUnknown, "0 to 2, whatever expired says"},
+      {{{"trustFlags", 0xffff}}, Verdict::kUnknown, "digest missing counts as 0"},
+      {{{"digest", 7}, {"trustFlags", 0xffff}, {"id", 4}, {"expired", 6}}, Verdict::kValid, "the valid state"},
+      {{{"digest", 4}}, Verdict::kValid, "expired missing counts as 6"},
+      {{{"digest", 7}, {"trustFlags", 0xffff}, {"id", 4}, {"expired", 7}}, Verdict::kExpired, "the expired state"},
+      {{{"digest", 5}, {"expired", 0}}, Verdict::kExpired, "any expired but 6"},
+      {{{"digest", 6}, {"trustFlags", 0xffff}, {"id", 2}, {"expired", 6}}, Verdict::kInvalid, "the invalid state"},
+      {{{"digest", 3}}, Verdict::kInvalid, "3 is invalid too"},
+      {{{"digest", 6}, {"expired", 7}}, Verdict::kExpired, "an invalid digest with another expired"},
+      {{{"digest", 7}, {"digest", 6}}, Verdict::kInvalid, "the last put under a key counts"},
+      {{{"digest", -1}}, Verdict::kNone, "no appearance for a negative digest"},
+      {{{"digest", 8}, {"expired", 6}}, Verdict::kNone, "nor for one above 7"},
+  };
+  for (const auto& c : cases) {
+    hostsim::ContainerStore store;
+    const host::Container results = store.Make();
+    for (const auto& [key, value] : c.puts) {
+      ContainerPut put;
+      put.key = key;
+      put.integer = value;
+      store.Put(results, put);
+    }
+    EXPECT_EQ(hostsim::VerdictOf(store, results), c.verdict) << c.why;
+  }
+  // A text under "digest" is no integer: the host reads the default.
+  hostsim::ContainerStore store;
+  const host::Container results = store.Make();
+  ContainerPut text;
+  text.key = "digest";
+  text.kind = ContainerPut::Kind::kText;
+  text.bytes = {'7'};
+  store.Put(results, text);
+  EXPECT_EQ(hostsim::VerdictOf(store, results), Verdict::kUnknown);
+}
+
+// Each validation's block starts with the field, its verdict and its layer;
+// the values and the state follow as before.
+TEST_F(ValidateCommandTest, EachValidationStartsWithTheFieldItsVerdictAndItsLayer) {
+  const struct {
+    const char* variant;
+    std::vector<std::string> options;
+    const char* headline;
+  } cases[] = {
+      {"valid", {}, "Signature1: VALID (n5)"},
+      {"tampered", {}, "Signature1: INVALID (n6)"},
+      {"expired", {}, "Signature1: EXPIRED (n7)"},
+      {"subfilter-refused", {}, "Signature1: UNKNOWN (layer unchanged)"},
+      {"valid", {"--format", "2", "--method", "2"}, "Signature1: no verdict (layer unchanged)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.headline);
+    Reset();
+    std::vector<std::string> args = {Fixture(c.variant), "--settings", settings_};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const CommandRun run = Command(args);
+    EXPECT_EQ(run.code, 0) << run.out;
+    EXPECT_EQ(LineAfter(run.out, c.headline), "  validation 1: \"Signature1\", format " +
+                                                  std::string(c.options.empty() ? "4" : "2") + ", digest method " +
+                                                  (c.options.empty() ? "3 (32" : "2 (20") +
+                                                  " bytes), value of 16384 bytes")
+        << run.out;
+    EXPECT_EQ(LastLine(run.out), "ok: no misuse of a host value was recorded");
+  }
+
+  // Each walk judges both fields and the values tell the last one's verdict,
+  // which is not the one the first field's widget shows.
+  Reset();
+  const CommandRun run = Command({Fixture("two-fields"), "--settings", settings_});
+  EXPECT_EQ(LineAfter(run.out, "Signature1: VALID (n7)"), "  note: the widget shows n7, not the layer of VALID (n5)")
+      << run.out;
+  EXPECT_NE(run.out.find("\nSignature2: VALID (n5)\n  validation 2: "), std::string::npos) << run.out;
+}
+
+// Without a date the plug-in puts the unknown state's values but no
+// "expired": the report says so, with the time servers and the time client's
+// error.
+TEST_F(ValidateCommandTest, SaysWhenTheVerdictIsUnknownForWantOfADate) {
+  const std::string unresolvable = std::string(64, 'x') + ".invalid";  // refused without asking anyone
+  const std::string alsoUnresolvable = std::string(64, 'y') + ".invalid";
+  CommandRun run = Command({Fixture("valid"), "--settings", SettingsWithTimeServers(unresolvable, alsoUnresolvable),
+                            "--json"});
+  EXPECT_EQ(run.code, 0) << run.out;
+  const JsonValue& noDate = run.json["validations"][0]["noDate"];
+  ASSERT_FALSE(noDate.IsNull()) << run.out;
+  ASSERT_EQ(noDate["timeServers"].Items().size(), 2u);
+  EXPECT_EQ(noDate["timeServers"][0].AsString(), unresolvable);
+  EXPECT_EQ(noDate["timeServers"][1].AsString(), alsoUnresolvable);
+  EXPECT_TRUE(noDate["serverAsked"].IsNull());
+  const std::int64_t error = noDate["error"].AsInteger();
+  EXPECT_GE(error, platform::kWsaHostNotFound);
+  EXPECT_LE(error, platform::kWsaNoData);
+  EXPECT_EQ(noDate["reason"].AsString(), hostsim::TimeFailureText(static_cast<std::uint32_t>(error)));
+  EXPECT_EQ(run.json["validations"][0]["verdict"].AsString(), "UNKNOWN");
+
+  Reset();
+  run = Command({Fixture("valid"), "--settings", SettingsWithTimeServers(unresolvable, alsoUnresolvable)});
+  EXPECT_EQ(LineAfter(run.out, "Signature1: UNKNOWN (layer unchanged)"),
+            "  no date could be had: the time servers " + unresolvable + " and " + alsoUnresolvable +
+                " could not be reached: error " + std::to_string(error) + " (" +
+                hostsim::TimeFailureText(static_cast<std::uint32_t>(error)) + ")")
+      << run.out;
+
+  // A server that answers with a kiss-o'-death: asked, and no date.
+  fixtures::SntpResponder::Options kiss;
+  kiss.shape = [](fixtures::Datagram& reply) {
+    reply[1] = 0;
+    std::memcpy(&reply[12], "RATE", 4);
+  };
+  auto kissing = fixtures::SntpResponder::OnFreeAddress(kiss);
+  Reset();
+  run = Command({Fixture("valid"), "--settings", SettingsWithTimeServers(kissing->address(), kissing->address())});
+  EXPECT_EQ(LineAfter(run.out, "Signature1: UNKNOWN (layer unchanged)"),
+            "  no date could be had: the time server " + kissing->address() +
+                " gave none: error 13 (the reply is not a synchronized server's answer to the request)")
+      << run.out;
+  EXPECT_EQ(kissing->Requests().size(), 1u);
+
+  // A plug-in file's own servers are not the host's to know; its error is
+  // the thread's last error as the callback left it.
+  ScriptedValidation noDateScript;
+  noDateScript.noDate = true;
+  run = Scripted(noDateScript, Fixture("valid"), false);
+  EXPECT_EQ(LineAfter(run.out, "Signature1: UNKNOWN (layer unchanged)"),
+            "  no date could be had: the plug-in file's own time servers gave none: error 10060 (no reply within 5 "
+            "seconds)")
+      << run.out;
+  run = Scripted(noDateScript, Fixture("valid"));
+  EXPECT_TRUE(run.json["validations"][0]["noDate"]["timeServers"].IsNull()) << run.out;
+  EXPECT_EQ(run.json["validations"][0]["noDate"]["error"].AsInteger(), 10060);
+}
+
+// The host tells its user when a document was changed after signing: the
+// bytes after the end of the last signed range, whatever the plug-in judged.
+TEST_F(ValidateCommandTest, CountsTheBytesAfterTheSignedRanges) {
+  // The valid document with an update appended after signing, which
+  // changes what its page shows.
+  const std::string updated = folder_.File("updated.pdf");
+  std::filesystem::copy_file(Fixture("valid"), updated);
+  const auto signedSize = static_cast<std::int64_t>(std::filesystem::file_size(updated));
+  {
+    QPDF pdf;
+    pdf.processFile(updated.c_str());
+    const int sizeWhenRead = pdf.getTrailer().getKey("/Size").getIntValueAsInt();
+    QPDFObjectHandle page = pdf.getAllPages().at(0);
+    page.replaceKey("/Contents", pdf.newStream("BT /F1 12 Tf 20 20 Td (Amount due: 9000) Tj ET"));
+    std::vector<QPDFObjectHandle> changed = fixtures::pdf::ObjectsMadeSince(pdf, sizeWhenRead);
+    changed.push_back(page);
+    fixtures::pdf::AppendIncrementalUpdate(updated, pdf, changed);
+  }
+  const std::int64_t appended = static_cast<std::int64_t>(std::filesystem::file_size(updated)) - signedSize;
+  ASSERT_GT(appended, 0);
+
+  CommandRun run = Command({updated, "--settings", settings_, "--json"});
+  const JsonValue& validation = run.json["validations"][0];
+  EXPECT_EQ(validation["verdict"].AsString(), "VALID") << "the plug-in's verdict stands";
+  EXPECT_EQ(validation["bytesAfterSignedRanges"].AsInteger(), appended);
+  Reset();
+  run = Command({updated, "--settings", settings_});
+  EXPECT_EQ(LineAfter(run.out, "Signature1: VALID (n5)"),
+            "  " + std::to_string(appended) +
+                " bytes of the file follow the end of the last signed range: the document was changed after signing")
+      << run.out;
+
+  // The first of two signatures: the second was added after it.
+  Reset();
+  run = Command({Fixture("two-fields"), "--settings", settings_, "--json"});
+  QPDF twoFields;
+  twoFields.processFile(Fixture("two-fields").c_str());
+  QPDFObjectHandle firstRanges = hostsim::FindSignatureFields(twoFields).at(0).field.getKey("/V").getKey("/ByteRange");
+  const std::int64_t firstEnd = firstRanges.getArrayItem(2).getIntValue() + firstRanges.getArrayItem(3).getIntValue();
+  EXPECT_EQ(run.json["validations"][0]["bytesAfterSignedRanges"].AsInteger(),
+            static_cast<std::int64_t>(std::filesystem::file_size(Fixture("two-fields"))) - firstEnd);
+  EXPECT_EQ(run.json["validations"][1]["bytesAfterSignedRanges"].AsInteger(), 0);
+
+  // No range at all: nothing is known to be signed.
+  const std::string noRanges = folder_.File("no-ranges.pdf");
+  WritePdf(noRanges, [](QPDF& pdf, QPDFObjectHandle catalog) {
+    QPDFObjectHandle field = pdf.makeIndirectObject(
+        QPDFObjectHandle::parse("<< /FT /Sig /T (Signature1) /V << /Filter /TVRL:Veltrum /Contents <00> >> >>"));
+    catalog.replaceKey("/AcroForm", QPDFObjectHandle::parse("<< >>"));
+    catalog.getKey("/AcroForm").replaceKey("/Fields", QPDFObjectHandle::newArray({field}));
+  });
+  Reset();
+  run = Command({noRanges, "--settings", settings_, "--json"});
+  EXPECT_TRUE(run.json["validations"][0]["bytesAfterSignedRanges"].IsNull()) << run.out;
+  Reset();
+  run = Command({noRanges, "--settings", settings_});
+  EXPECT_NE(run.out.find("\n  the signature's ByteRange names no range of the file\n"), std::string::npos) << run.out;
+}
+
+// qpdf's warnings are reported: a number too large for qpdf makes the object
+// that holds it unreadable, whether the host's field walk meets it or the
+// plug-in's reads do.
+TEST_F(ValidateCommandTest, ReportsTheWarningsOfQpdf) {
+  const std::string placeholder = "1111111111111111111";  // fits in 64 bits
+  const std::string tooLarge = "9999999999999999999";     // does not
+  const std::string written = folder_.File("written.pdf");
+  const std::string damaged = folder_.File("damaged.pdf");
+
+  // The signature dictionary itself: the field no longer names the handler.
+  WritePdf(written, [&](QPDF& pdf, QPDFObjectHandle catalog) {
+    QPDFObjectHandle signature = pdf.makeIndirectObject(QPDFObjectHandle::parse(
+        "<< /Filter /TVRL:Veltrum /ByteRange [0 10 20 " + placeholder + "] /Contents <00> >>"));
+    QPDFObjectHandle field = pdf.makeIndirectObject(QPDFObjectHandle::parse("<< /FT /Sig /T (Signature1) >>"));
+    field.replaceKey("/V", signature);
+    catalog.replaceKey("/AcroForm", QPDFObjectHandle::parse("<< >>"));
+    catalog.getKey("/AcroForm").replaceKey("/Fields", QPDFObjectHandle::newArray({field}));
+  });
+  CopyReplacing(written, damaged, placeholder, tooLarge);
+  CommandRun run = Command({damaged, "--settings", settings_, "--json"});
+  EXPECT_EQ(run.code, 0) << run.out;
+  EXPECT_FALSE(run.json["fields"][0]["namesHandler"].AsBool());
+  ASSERT_EQ(run.json["warnings"].Items().size(), 1u) << run.out;
+  const std::string warning = run.json["warnings"][0].AsString();
+  EXPECT_NE(warning.find(tooLarge), std::string::npos) << warning;
+  run = Command({damaged, "--settings", settings_});
+  EXPECT_NE(run.out.find("\nwarning: " + warning + "\n"), std::string::npos) << run.out;
+
+  // An entry only the plug-in reads: the warning belongs to its request.
+  WritePdf(written, [&](QPDF& pdf, QPDFObjectHandle catalog) {
+    QPDFObjectHandle subFilter = pdf.makeIndirectObject(QPDFObjectHandle::parse(placeholder));
+    QPDFObjectHandle signature =
+        QPDFObjectHandle::parse("<< /Filter /TVRL:Veltrum /ByteRange [0 10 20 10] /Contents <00> >>");
+    signature.replaceKey("/SubFilter", subFilter);
+    QPDFObjectHandle field = pdf.makeIndirectObject(QPDFObjectHandle::parse("<< /FT /Sig /T (Signature1) >>"));
+    field.replaceKey("/V", signature);
+    catalog.replaceKey("/AcroForm", QPDFObjectHandle::parse("<< >>"));
+    catalog.getKey("/AcroForm").replaceKey("/Fields", QPDFObjectHandle::newArray({field}));
+  });
+  CopyReplacing(written, damaged, placeholder, tooLarge);
+  Reset();
+  run = Command({damaged, "--settings", settings_, "--json"});
+  EXPECT_TRUE(run.json["warnings"].Items().empty()) << run.out;
+  ASSERT_EQ(run.json["validations"].Items().size(), 1u) << run.out;
+  ASSERT_EQ(run.json["validations"][0]["warnings"].Items().size(), 1u) << run.out;
+  EXPECT_NE(run.json["validations"][0]["warnings"][0].AsString().find(tooLarge), std::string::npos);
+  Reset();
+  run = Command({damaged, "--settings", settings_});
+  EXPECT_NE(run.out.find("\n  warning: "), std::string::npos) << run.out;
+
+  // The host's own lookups warn of nothing: a document without a form.
+  WritePdf(written, [](QPDF&, QPDFObjectHandle) {});
+  Reset();
+  run = Command({written, "--settings", settings_, "--json"});
+  EXPECT_TRUE(run.json["fields"].Items().empty());
+  EXPECT_TRUE(run.json["warnings"].Items().empty()) << run.out;
+}
+
+// A render that fails leaves nothing behind, and its message names the
+// user's path, not a file of vlhost's own.
+TEST_F(ValidateCommandTest, ARenderThatFailsLeavesNothingBehind) {
+  const std::string temporary = folder_.File("tmp");
+  std::filesystem::create_directories(temporary);
+  const char* oldTemporary = std::getenv("TMPDIR");
+  const std::string savedTemporary = oldTemporary != nullptr ? oldTemporary : "";
+  const std::string savedPath = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
+  setenv("TMPDIR", temporary.c_str(), 1);
+  const std::string emptyFolder = folder_.File("no-tools");
+  std::filesystem::create_directories(emptyFolder);
+
+  const struct {
+    const char* why;
+    std::string png;
+    std::string path;     // PATH for the run
+    std::string tmpdir;   // TMPDIR for the run
+    std::string reason;
+  } cases[] = {
+      {"no such folder", folder_.File("missing/valid.png"), savedPath, temporary, ""},
+      {"no pdftoppm", folder_.File("valid.png"), emptyFolder, temporary, "cannot run pdftoppm: "},
+      {"no temporary folder", folder_.File("valid.png"), savedPath, folder_.File("no-tmp"), "no temporary folder: "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    Reset();
+    setenv("PATH", c.path.c_str(), 1);
+    setenv("TMPDIR", c.tmpdir.c_str(), 1);
+    const CommandRun run = Validate("valid", {"--png", c.png});
+    setenv("PATH", savedPath.c_str(), 1);
+    setenv("TMPDIR", temporary.c_str(), 1);
+    EXPECT_EQ(run.code, 1);
+    const std::string error = run.json["error"].AsString();
+    EXPECT_EQ(error.rfind("cannot render page 1 to " + c.png + ": " + c.reason, 0), 0u) << error;
+    EXPECT_EQ(error.find(temporary), std::string::npos) << error;
+    EXPECT_FALSE(std::filesystem::exists(c.png));
+    EXPECT_TRUE(std::filesystem::is_empty(temporary)) << "left in the temporary folder";
+  }
+  // A render that works leaves only the image.
+  Reset();
+  const CommandRun run = Validate("valid", {"--png", folder_.File("valid.png")});
+  EXPECT_EQ(run.code, 0) << run.out;
+  EXPECT_TRUE(std::filesystem::exists(folder_.File("valid.png")));
+  EXPECT_TRUE(std::filesystem::is_empty(temporary));
+  if (oldTemporary != nullptr) {
+    setenv("TMPDIR", savedTemporary.c_str(), 1);
+  } else {
+    unsetenv("TMPDIR");
   }
 }
 

@@ -63,6 +63,10 @@ TEST(ValidateDllTest, ReportsTheAnswersOfThePlugInFile) {
   ASSERT_EQ(report["validations"].Items().size(), 1u) << run.out;
   const JsonValue& validation = report["validations"][0];
   EXPECT_EQ(validation["field"].AsString(), "Signature1");
+  EXPECT_EQ(validation["verdict"].AsString(), "VALID");
+  EXPECT_EQ(validation["layer"].AsString(), "n5");
+  EXPECT_TRUE(validation["noDate"].IsNull());
+  EXPECT_EQ(validation["bytesAfterSignedRanges"].AsInteger(), 0);
   EXPECT_EQ(validation["result"].AsInteger(), 1);
   std::vector<std::pair<std::string, std::int64_t>> puts;
   for (const JsonValue& put : validation["puts"].Items()) puts.emplace_back(put["key"].AsString(), put["value"].AsInteger());

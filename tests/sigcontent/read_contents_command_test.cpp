@@ -73,7 +73,7 @@ TEST_F(ReadContentsCommandTest, PrintsJson) {
   ASSERT_EQ(Run({"--json", path_}), 0) << err_.str();
   const std::string json = out_.str();
   for (const char* part :
-       {"{\"signer\":{\"subject\":{\"country\":\"KR\",\"organization\":\"벨트럼 테스트\"",
+       {"{\"recognised\":true,\"signer\":{\"subject\":{\"country\":\"KR\",\"organization\":\"벨트럼 테스트\"",
         "\"digestAlgorithm\":\"SHA 256\",\"messageDigest\":\"",
         "\"timestamp\":{\"version\":1,\"policyIdentifier\":\"1.2.3.4.1\"",
         "\"ordering\":true,\"tsaName\":{\"country\":\"KR\""}) {
@@ -137,19 +137,37 @@ TEST_F(ReadContentsCommandTest, PrintsEachDigestWholeAtItsAlgorithmsLength) {
 }
 
 TEST_F(ReadContentsCommandTest, RefusesWhatIsNoCall) {
+  const std::string directory = testing::TempDir();
   const struct {
     std::vector<std::string> args;
     int code;
+    std::string message;
   } cases[] = {
-      {{}, 2},
-      {{"--xml", "a.der"}, 2},
-      {{"a.der", "b.der"}, 2},
-      {{testing::TempDir() + "no-such-file.der"}, 1},
+      {{}, 2, "which file?"},
+      {{"--xml", "a.der"}, 2, "unexpected argument '--xml'"},
+      {{"a.der", "b.der"}, 2, "unexpected argument 'b.der'"},
+      {{directory + "no-such-file.der"}, 1, "cannot read " + directory + "no-such-file.der"},
+      {{directory}, 1, directory + " is a directory"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Run(c.args), c.code);
-    EXPECT_NE(err_.str().find("vlhost read-contents"), std::string::npos) << err_.str();
+    EXPECT_EQ(err_.str().rfind("vlhost read-contents: " + c.message + "\n", 0), 0u) << err_.str();
     EXPECT_EQ(out_.str(), "");
+  }
+}
+
+// Bytes that are no CMS signed data fill nothing, and the command says so
+// rather than print empty records.
+TEST_F(ReadContentsCommandTest, SaysWhenItRecognisedNothing) {
+  for (const std::string& bytes : {std::string("%PDF-1.7\nnot a signature\n"), std::string(64, '\0'),
+                                   std::string("\x30\x03\x02\x01\x01", 5)}) {
+    std::ofstream(path_, std::ios::binary | std::ios::trunc) << bytes;
+    EXPECT_EQ(Run({path_}), 1);
+    EXPECT_EQ(out_.str(), "");
+    EXPECT_EQ(err_.str(), "vlhost read-contents: nothing recognised in " + path_ +
+                              ": it does not begin with CMS signed data that the contents reader walks\n");
+    EXPECT_EQ(Run({path_, "--json"}), 1);
+    EXPECT_EQ(out_.str().rfind("{\"recognised\":false,\"signer\":{", 0), 0u) << out_.str();
   }
 }
 

@@ -85,7 +85,8 @@ TEST_F(PropertiesCommandTest, ValidatesPrintsTheTextsAndShowsTheDialog) {
             std::string::npos);
   EXPECT_NE(out.find("  2022: \"Versio:n\""), std::string::npos) << "the timestamp tab's labels";
   EXPECT_EQ(out.find("problem"), std::string::npos) << out;
-  EXPECT_NE(out.find("\nok\nproperties dialog: 1\n"), std::string::npos) << "the validation's verdict, then the dialog";
+  EXPECT_NE(out.find("\nok: no misuse of a host value was recorded\nproperties dialog: 1\n"), std::string::npos)
+      << "the validation's verdict, then the dialog";
   EXPECT_EQ(platform::standin::DebugOutput().size(), 1u);
 }
 

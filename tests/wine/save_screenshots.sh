@@ -45,6 +45,6 @@ for png in valid-ENU/tab-0 valid-ENU/tab-1 valid-KOR/tab-0 valid-KOR/tab-1 \
   fi
 done
 for f in "$out"/dll-*.txt; do
-  tr -d '\r' < "$f" | grep -qx ok || { echo "vlhost properties failed"; cat "$f"; exit 1; }
+  tr -d '\r' < "$f" | grep -qx 'ok: no misuse of a host value was recorded' || { echo "vlhost properties failed"; cat "$f"; exit 1; }
 done
 [ "$missing" = 0 ] && echo "screenshots in $out"
