@@ -2,6 +2,9 @@
 export VL_MINGW_OPENSSL="${VL_MINGW_OPENSSL:-/opt/veltrum/openssl-mingw32}"
 export VL_MINGW_QPDF="${VL_MINGW_QPDF:-/opt/veltrum/qpdf-mingw32}"
 export WINEPREFIX="${VL_WINEPREFIX:-${HOME:-/root}/.cache/veltrum/wine32}"
+# The prefix of programs that open windows (scripts/wine-gui-run), which
+# runs them on a Wine virtual desktop.
+export VL_WINE_GUI_PREFIX="${VL_WINE_GUI_PREFIX:-${HOME:-/root}/.cache/veltrum/wine32-desktop}"
 export WINEARCH=win32
 export WINEDEBUG=-all
 # The parallel jobs of setup, the build and the tests: VL_JOBS, by default
